@@ -399,12 +399,16 @@ QWidget *WidgetOf(HWND window)
 
 HWND WindowOf(const QWidget *widget)
 {
-    for (int depth = 0; widget && depth < 3; ++depth, widget = widget->parentWidget()) {
+    // A control's inner parts (a list's viewport) belong to the control; the
+    // walk never leaves the widget's own top-level window.
+    for (; widget; widget = widget->parentWidget()) {
         const QVariant v = widget->property(WindowProperty);
         if (v.isValid()) {
             auto *w = reinterpret_cast<WindowObject *>(v.value<quintptr>());
             return IsLiveWindow(w) ? w : nullptr;
         }
+        if (widget->isWindow())
+            break;
     }
     return nullptr;
 }
