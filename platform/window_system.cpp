@@ -41,7 +41,7 @@ std::unordered_set<WindowObject *> &LiveWindows()
     return live;
 }
 
-// The dialog font. The templates name 宋体 (SimSun), which our desktops do
+// The dialog font. The templates name SimSun, which our desktops do
 // not have: it stands for the CJK fonts that the install step provides, named
 // directly. Naming only families that are likely installed matters for
 // speed: each family that is missing sends every use of the font through
@@ -54,7 +54,11 @@ QFont DialogFont(const char *face, int pointSize)
                         requested.compare(QStringLiteral("SimSun"), Qt::CaseInsensitive) == 0;
     if (!simSun)
         families << requested;
-    families << QStringLiteral("WenQuanYi Zen Hei") << QStringLiteral("Noto Sans CJK SC");
+    // SimSun draws Latin letters and digits half as wide as a Chinese character;
+    // the Mono face of WenQuanYi Zen Hei keeps those proportions, so texts
+    // fit the fields and statics laid out for it.
+    families << QStringLiteral("WenQuanYi Zen Hei Mono") << QStringLiteral("WenQuanYi Zen Hei")
+             << QStringLiteral("Noto Sans Mono CJK SC") << QStringLiteral("Noto Sans CJK SC");
     QFont font;
     font.setFamilies(families);
     font.setPointSize(pointSize > 0 ? pointSize : 9);
