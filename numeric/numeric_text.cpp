@@ -176,10 +176,13 @@ const long double *SmallPowersOfTen()
 
 void RealToText(long double value, char *text, unsigned digits, int decimals)
 {
+    // Sort the encoding by its bits before the value goes through a register
+    // (loading a pseudo-denormal would turn it into a normal).
+    const ValueClass valueClass = Classify(value);
     X87SetDefaultControl();
     value = X87Fence(value);
 
-    switch (Classify(value)) {
+    switch (valueClass) {
     case ValueClass::Zero:
         CopyText(text, "0");
         return;
