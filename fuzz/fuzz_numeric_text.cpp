@@ -2,7 +2,8 @@
 // even: the rest is a text for TextToReal, in a heap buffer of exactly its
 // size so any read or write past the terminator is caught; odd: the rest is
 // an 80-bit pattern (any encoding), a length budget and a decimals count for
-// RealToText, into a buffer of exactly the documented maximum size.
+// RealToText, into a buffer of exactly the documented maximum size. Both
+// are also held against their step-by-step arithmetic without shortcuts.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <memory>
 
 #include "numeric/numeric_text.h"
+#include "numeric/numeric_text_paths.h"
 #include "numeric/x87.h"
 
 namespace {
@@ -50,6 +52,15 @@ void FuzzTextToReal(const std::uint8_t *data, std::size_t size)
 
     Check(X87ControlWord() == X87DefaultControl);
     Check((X87Status() & 0x3F) == 0);
+
+    // The step-by-step arithmetic gives the same flag and the same bits.
+    std::unique_ptr<char[]> again(new char[bufferSize]);
+    std::memcpy(again.get(), data, size);
+    if (length == size)
+        again[size] = '\0';
+    long double slow = 2.0L;
+    Check(ParseReal(again.get(), slow, false) == flag);
+    Check(std::memcmp(&slow, &value, 10) == 0);
 }
 
 void FuzzRealToText(const std::uint8_t *data, std::size_t size)
@@ -83,6 +94,10 @@ void FuzzRealToText(const std::uint8_t *data, std::size_t size)
     if (digits == 0 && decimals == 2)
         Check(length <= 19);
     Check((X87ControlWord() & 0x0F00) == (X87DefaultControl & 0x0F00));
+
+    std::unique_ptr<char[]> slow(new char[bufferSize]);
+    FormatReal(value, slow.get(), digits, decimals, false);
+    Check(std::strcmp(slow.get(), text.get()) == 0);
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "numeric/numeric_text_paths.h"
+#include "numeric/soft_extended.h"
 #include "numeric/x87.h"
 
 namespace {
@@ -17,6 +19,18 @@ inline bool IsDigit(char c)
     return static_cast<unsigned char>(c - '0') <= 9;
 }
 
+// One optional sign; true for a minus.
+inline bool ReadSign(const char *&p)
+{
+    if (*p == '-') {
+        ++p;
+        return true;
+    }
+    if (*p == '+')
+        ++p;
+    return false;
+}
+
 // Reads [sign] digits [. digits] from p and leaves p on the first byte not
 // used. Never fails: no digit at all reads as zero. Every step rounds, so the
 // value is built exactly as v = v*10 + d and v = v + (s /= 10) * d.
@@ -24,13 +38,7 @@ long double ScanDecimal(const char *&p)
 {
     long double v = X87Fence(0.0L);
     long double s = X87Fence(1.0L);
-    bool negative = false;
-    if (*p == '-') {
-        negative = true;
-        ++p;
-    } else if (*p == '+') {
-        ++p;
-    }
+    const bool negative = ReadSign(p);
     while (IsDigit(*p)) {
         v = v * 10 + (*p - '0');
         ++p;
@@ -46,6 +54,109 @@ long double ScanDecimal(const char *&p)
     return negative ? -v : v;
 }
 
+
+// The shortcut for short texts: the same steps as ScanDecimal and the
+// product with the power of ten, done in integer arithmetic with the same
+// rounding, so the unit's flags stay clear. Texts with more digits than
+// these, a fraction in the exponent or a large exponent take the long way.
+constexpr int ShortcutDigits = 30;
+constexpr int ShortcutExponentLimit = 27;
+
+struct ShortcutTables {
+    // round(s * d), s after k fraction digits, for digit d.
+    SoftExtended fractionStep[ShortcutDigits + 1][10];
+    SoftExtended power[2 * ShortcutExponentLimit + 1]; // PowerOfTen(k - limit)
+    SoftExtended digit[10];
+    ShortcutTables()
+    {
+        SoftExtended s = SoftFromInteger(1);
+        for (int k = 1; k <= ShortcutDigits; ++k) {
+            s = SoftDivideByTen(s);
+            for (unsigned d = 0; d < 10; ++d)
+                fractionStep[k][d] = SoftMultiplySmall(s, d);
+        }
+        for (int k = 0; k < 10; ++k)
+            digit[k] = SoftFromInteger(static_cast<std::uint64_t>(k));
+        // The powers come from PowerOfTen itself, in the default mode.
+        const std::uint16_t saved = X87ControlWord();
+        X87SetDefaultControl();
+        for (int k = -ShortcutExponentLimit; k <= ShortcutExponentLimit; ++k) {
+            bool negative;
+            power[k + ShortcutExponentLimit] =
+                SoftFromReal(PowerOfTen(X87Fence(static_cast<long double>(k))), negative);
+        }
+        asm volatile("fldcw %0" : : "m"(saved) : "memory");
+    }
+};
+
+const ShortcutTables &Shortcut()
+{
+    static const ShortcutTables tables;
+    return tables;
+}
+
+// [sign] digits [. digits], like ScanDecimal; false when it has more digits
+// than the shortcut takes.
+bool ShortcutScan(const char *&p, const ShortcutTables &t, SoftExtended &v, bool &negative)
+{
+    negative = ReadSign(p);
+    // While the integer stays below 2^64 every step v * 10 + d is exact.
+    std::uint64_t whole = 0;
+    int count = 0;
+    for (; IsDigit(*p); ++p) {
+        if (++count > ShortcutDigits)
+            return false;
+        if (count <= 19) {
+            whole = whole * 10 + static_cast<unsigned>(*p - '0');
+            if (count == 19 || !IsDigit(p[1]))
+                v = SoftFromInteger(whole);
+        } else {
+            v = SoftAdd(SoftMultiplySmall(v, 10), t.digit[*p - '0']);
+        }
+    }
+    if (count == 0)
+        v = SoftExtended{};
+    if (*p == '.') {
+        ++p;
+        for (int k = 1; IsDigit(*p); ++k, ++p) {
+            if (k > ShortcutDigits)
+                return false;
+            v = SoftAdd(v, t.fractionStep[k][*p - '0']);
+        }
+    }
+    return true;
+}
+
+// 1 or 0 for the whole text, or -1 when the shortcut does not apply.
+int ShortcutTextToReal(const char *p, long double &value)
+{
+    const ShortcutTables &t = Shortcut();
+    SoftExtended m;
+    bool negative;
+    if (!ShortcutScan(p, t, m, negative))
+        return -1;
+    if (*p == 'e') {
+        ++p;
+        const bool exponentNegative = ReadSign(p);
+        int exponent = 0;
+        for (int count = 0; IsDigit(*p); ++p) {
+            if (++count > 4)
+                return -1;
+            exponent = exponent * 10 + (*p - '0');
+        }
+        if (*p == '.' && IsDigit(p[1]))
+            return -1; // a fractional exponent
+        if (exponent > ShortcutExponentLimit)
+            return -1;
+        // An exponent of negative zero gives the same power as zero.
+        m = SoftMultiply(m, t.power[ShortcutExponentLimit + (exponentNegative ? -exponent : exponent)]);
+    } else if (*p != '\0') {
+        return 0;
+    }
+    SoftStore(m, negative, value);
+    return 1;
+}
+
 int Reject(long double &value)
 {
     value = 0.0L;
@@ -55,7 +166,7 @@ int Reject(long double &value)
 
 } // namespace
 
-int TextToReal(char *text, long double &value)
+int ParseReal(char *text, long double &value, bool shortcuts)
 {
     // Remove the spaces in place, terminator included.
     char *out = text;
@@ -65,6 +176,20 @@ int TextToReal(char *text, long double &value)
             *out++ = c;
         if (c == '\0')
             break;
+    }
+
+    if (shortcuts) {
+        const int result = ShortcutTextToReal(text, value);
+        if (result >= 0) {
+            if (result == 0)
+                value = 0.0L;
+            // No arithmetic touched the unit: only the mode and any flags
+            // left from earlier work need setting back.
+            X87SetDefaultControl();
+            if (X87Status() & 0x3F)
+                X87ClearFlags();
+            return result;
+        }
     }
 
     X87Reset();
@@ -86,6 +211,11 @@ int TextToReal(char *text, long double &value)
     return 1;
 }
 
+int TextToReal(char *text, long double &value)
+{
+    return ParseReal(text, value, true);
+}
+
 long double PowerOfTen(long double x)
 {
     long double y = x * L2T;
@@ -102,13 +232,13 @@ namespace {
 unsigned WriteUnsigned(std::uint64_t n, char *buffer)
 {
     char reversed[20];
-    unsigned count = 0;
+    char *end = reversed + sizeof reversed, *p = end;
     do {
-        reversed[count++] = static_cast<char>('0' + n % 10);
+        *--p = static_cast<char>('0' + n % 10);
         n /= 10;
     } while (n != 0);
-    for (unsigned k = 0; k < count; ++k)
-        buffer[k] = reversed[count - 1 - k];
+    const unsigned count = static_cast<unsigned>(end - p);
+    std::memcpy(buffer, p, count);
     buffer[count] = '\0';
     return count;
 }
@@ -127,12 +257,11 @@ enum class ValueClass { Normal, Zero, PositiveInfinity, NegativeInfinity, Error 
 // Sorts the 80-bit encoding: zeros, normals (integer bit set), the two
 // infinities, and everything else (not-a-numbers, subnormals, pseudo-
 // denormals, unnormals, pseudo-infinities).
-ValueClass Classify(long double value)
+ValueClass Classify(long double value, std::uint16_t &signExponent)
 {
     unsigned char bytes[sizeof(long double)];
     std::memcpy(bytes, &value, sizeof value);
     std::uint64_t significand;
-    std::uint16_t signExponent;
     std::memcpy(&significand, bytes, 8);
     std::memcpy(&signExponent, bytes + 8, 2);
     const unsigned exponent = signExponent & 0x7FFFu;
@@ -174,50 +303,112 @@ const long double *SmallPowersOfTen()
 
 } // namespace
 
-void RealToText(long double value, char *text, unsigned digits, int decimals)
+namespace {
+
+// The decimal logarithm split into E and the mantissa m = 10^F, F in [0, 1):
+// L = log10 x in one rounding, its integer part toward zero, and a negative
+// fraction moved up by one.
+long double DecimalExponent(long double x, std::int32_t &e)
 {
-    // Sort the encoding by its bits before the value goes through a register
-    // (loading a pseudo-denormal would turn it into a normal).
-    const ValueClass valueClass = Classify(value);
-    X87SetDefaultControl();
-    value = X87Fence(value);
-
-    switch (valueClass) {
-    case ValueClass::Zero:
-        CopyText(text, "0");
-        return;
-    case ValueClass::PositiveInfinity:
-        CopyText(text, "+\xA1\xDE"); // +∞
-        return;
-    case ValueClass::NegativeInfinity:
-        CopyText(text, "-\xA1\xDE"); // -∞
-        return;
-    case ValueClass::Error:
-        CopyText(text, "Error");
-        return;
-    case ValueClass::Normal:
-        break;
+    const long double logarithm = X87YLog2X(LG2, x);
+    const long double whole = X87Truncate(logarithm);
+    long double fraction = logarithm - whole;
+    e = static_cast<std::int32_t>(X87ToInt64(whole));
+    if (fraction < 0) {
+        fraction = fraction + 1;
+        e -= 1;
     }
+    return PowerOfTen(fraction);
+}
 
+// A shortcut to the E and N that the logarithm and the two powers of ten
+// produce, for values of moderate size that are not near a power of ten
+// or near a rounding tie. Those steps carry a relative error of a few units
+// of 2^-64 at most; away from the boundaries by a far wider margin (2^-50)
+// the floor of log10 x and the nearest integer of x * 10^(P - E) are what
+// they give, and both are found here with comparisons and one exact-scale
+// multiplication. Anything closer goes the long way.
+constexpr long double ExactPowerOfTen[28] = {
+    1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
+    1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
+    1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+
+constexpr long double ShortcutMargin = 0x1p-50L;
+constexpr int ShortcutLowest = -24, ShortcutHighest = 26;
+
+// Decade bounds: entry k - ShortcutLowest holds 10^k (the nearest extended
+// real where it is not exact) widened by the margin on each side.
+struct DecadeBounds {
+    long double above[ShortcutHighest - ShortcutLowest + 2];
+    long double below[ShortcutHighest - ShortcutLowest + 2];
+};
+
+constexpr DecadeBounds MakeDecadeBounds()
+{
+    DecadeBounds b{};
+    const long double negative[-ShortcutLowest] = {1e-24L, 1e-23L, 1e-22L, 1e-21L, 1e-20L, 1e-19L, 1e-18L, 1e-17L, 1e-16L, 1e-15L, 1e-14L, 1e-13L, 1e-12L, 1e-11L, 1e-10L, 1e-9L, 1e-8L, 1e-7L, 1e-6L, 1e-5L, 1e-4L, 1e-3L, 1e-2L, 1e-1L};
+    for (int k = ShortcutLowest; k <= ShortcutHighest + 1; ++k) {
+        const long double power = k < 0 ? negative[k - ShortcutLowest] : ExactPowerOfTen[k];
+        b.above[k - ShortcutLowest] = power * (1 + ShortcutMargin);
+        b.below[k - ShortcutLowest] = power * (1 - ShortcutMargin);
+    }
+    return b;
+}
+
+constexpr DecadeBounds Decades = MakeDecadeBounds();
+
+// E for x well inside a decade from 10^-24 to 10^27, or false. The binary
+// exponent of x narrows the decade down to two candidates.
+bool ShortcutExponent(long double x, int binary, std::int32_t &e)
+{
+    if (!(x >= Decades.above[0] && x <= Decades.below[ShortcutHighest - ShortcutLowest + 1]))
+        return false;
+    // floor(binary * log10 2), exact for the small exponents seen here.
+    int k = ((binary * 78913) >> 18) - ShortcutLowest;
+    if (k < 0)
+        k = 0;
+    if (x >= Decades.above[k + 1])
+        ++k;
+    if (x < Decades.above[k] || x > Decades.below[k + 1])
+        return false;
+    e = k + ShortcutLowest;
+    return true;
+}
+
+// N = x * 10^shift rounded to an integer, when that product is well clear
+// of a half-integer; otherwise false.
+bool ShortcutSignificand(long double x, std::int64_t shift, std::int64_t &n)
+{
+    if (shift < 0 || shift > 27)
+        return false;
+    const long double y = x * ExactPowerOfTen[shift];
+    if (!(y < 0x1p50L))
+        return false;
+    const long double nearest = X87RoundToInteger(y);
+    const long double off = y > nearest ? y - nearest : nearest - y;
+    if (!(0.5L - off > y * ShortcutMargin))
+        return false;
+    n = X87ToInt64(nearest);
+    return true;
+}
+
+// Writes a normal value; negative and binary (the unbiased binary exponent)
+// come from its encoding.
+void FormatNormal(long double value, bool negative, int binary, char *text, unsigned digits,
+                  int decimals, bool shortcuts)
+{
     if (digits == 0)
         digits = 24;
     else if (digits < 8)
         digits = 8;
 
-    const bool negative = value < 0;
     const long double x = negative ? -value : value;
 
-    // Decimal exponent E and mantissa m in [1, 10]: L = log10 x in one
-    // rounding, split into its integer part and a fraction in [0, 1).
-    const long double logarithm = X87YLog2X(LG2, x);
-    const long double whole = X87Truncate(logarithm);
-    long double fraction = logarithm - whole;
-    std::int32_t e = static_cast<std::int32_t>(X87ToInt64(whole));
-    if (fraction < 0) {
-        fraction = fraction + 1;
-        e -= 1;
-    }
-    const long double mantissa = PowerOfTen(fraction);
+    std::int32_t e = 0;
+    long double mantissa = 0;
+    const bool shortcutExponent = shortcuts && ShortcutExponent(x, binary, e);
+    if (!shortcutExponent)
+        mantissa = DecimalExponent(x, e);
 
     char exponentText[12];
     unsigned exponentLength = WriteExponent(e, exponentText);
@@ -252,10 +443,17 @@ void RealToText(long double value, char *text, unsigned digits, int decimals)
     }
 
     // The rounded significand: precision + 1 digits, one more on a carry.
-    const long double scale =
-        precision < CachedPowers ? SmallPowersOfTen()[precision]
-                                 : PowerOfTen(static_cast<long double>(precision));
-    const std::int64_t rounded = X87ToInt64(scale * mantissa);
+    std::int64_t rounded;
+    if (!shortcutExponent || !ShortcutSignificand(x, std::int64_t{precision} - e, rounded)) {
+        if (shortcutExponent) {
+            std::int32_t sameExponent; // equal to e, which the form already used
+            mantissa = DecimalExponent(x, sameExponent);
+        }
+        const long double scale =
+            precision < CachedPowers ? SmallPowersOfTen()[precision]
+                                     : PowerOfTen(static_cast<long double>(precision));
+        rounded = X87ToInt64(scale * mantissa);
+    }
     char significantDigits[21];
     const unsigned digitCount = WriteUnsigned(static_cast<std::uint64_t>(rounded), significantDigits);
     if (digitCount > static_cast<std::uint64_t>(precision) + 1) {
@@ -309,4 +507,40 @@ void RealToText(long double value, char *text, unsigned digits, int decimals)
         out += exponentLength;
     }
     *out = '\0';
+}
+
+} // namespace
+
+void FormatReal(long double value, char *text, unsigned digits, int decimals, bool shortcuts)
+{
+    // Sort the encoding by its bits before the value goes through a register
+    // (loading a pseudo-denormal would turn it into a normal).
+    std::uint16_t signExponent;
+    const ValueClass valueClass = Classify(value, signExponent);
+    X87SetDefaultControl();
+    value = X87Fence(value);
+
+    switch (valueClass) {
+    case ValueClass::Zero:
+        CopyText(text, "0");
+        return;
+    case ValueClass::PositiveInfinity:
+        CopyText(text, "+\xA1\xDE"); // +∞
+        return;
+    case ValueClass::NegativeInfinity:
+        CopyText(text, "-\xA1\xDE"); // -∞
+        return;
+    case ValueClass::Error:
+        CopyText(text, "Error");
+        return;
+    case ValueClass::Normal:
+        FormatNormal(value, (signExponent & 0x8000u) != 0, static_cast<int>(signExponent & 0x7FFFu) - 16383,
+                     text, digits, decimals, shortcuts);
+        return;
+    }
+}
+
+void RealToText(long double value, char *text, unsigned digits, int decimals)
+{
+    FormatReal(value, text, digits, decimals, true);
 }

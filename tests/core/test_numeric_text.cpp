@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "numeric/numeric_text.h"
+#include "numeric/numeric_text_paths.h"
 #include "numeric/x87.h"
 #include "x87_test_support.h"
 
@@ -352,5 +354,105 @@ TEST(RealToText, CoordinateTexts)
                  {" 12 ", "12.00"},   {"-0", "0"},          {"0.0004", "4.00e-4"}};
     for (const auto &c : cases) {
         EXPECT_EQ(Format(Parse(c.in).value, 0, 2), c.out) << c.in;
+    }
+}
+
+// The fast paths must give exactly what the step-by-step x87 arithmetic
+// gives. Random texts of the accepted shapes, and texts built to land on
+// the rounding ties of the integer and fraction steps.
+TEST(Shortcuts, TextToRealMatchesTheStepByStepArithmetic)
+{
+    std::mt19937_64 random(20261220);
+    auto digits = [&](int count) {
+        std::string s;
+        for (int k = 0; k < count; ++k)
+            s += static_cast<char>('0' + random() % 10);
+        return s;
+    };
+    std::vector<std::string> texts = {
+        "18446744073709551615", "18446744073709551617", "18446744073709551619",
+        "36893488147419103233", "36893488147419103235", "123456789012345678901234567890",
+        "999999999999999999999999999999", "0.000000000000000000000000000001",
+        "1e-", "1e-0", "-0e-0", "1e27", "1e-27", "1e28", "9.5e-27", "1e2.", "1e2.5", "5e00001",
+        "0.999999999999999999999999999999", "1.000000000000000000000000000001",
+    };
+    for (int n = 0; n < 200000; ++n) {
+        std::string t;
+        switch (random() % 3) {
+        case 0: t += '-'; break;
+        case 1: t += '+'; break;
+        }
+        t += digits(static_cast<int>(random() % 34));
+        if (random() % 4 != 0)
+            t += '.' + digits(static_cast<int>(random() % 34));
+        if (random() % 3 == 0) {
+            t += 'e';
+            if (random() % 2)
+                t += "-+"[random() % 2];
+            t += digits(static_cast<int>(random() % 4));
+            if (random() % 8 == 0)
+                t += '.' + digits(static_cast<int>(random() % 3));
+        }
+        if (random() % 16 == 0)
+            t.insert(random() % (t.size() + 1), 1, "x. e-"[random() % 5]);
+        texts.push_back(t);
+    }
+    for (const std::string &text : texts) {
+        std::vector<char> fast(text.begin(), text.end()), slow(text.begin(), text.end());
+        fast.push_back('\0');
+        slow.push_back('\0');
+        long double fastValue = 1, slowValue = 2;
+        const int fastFlag = ParseReal(fast.data(), fastValue, true);
+        const int slowFlag = ParseReal(slow.data(), slowValue, false);
+        ASSERT_EQ(fastFlag, slowFlag) << text;
+        ASSERT_EQ(Bits(fastValue), Bits(slowValue)) << text;
+        ASSERT_EQ(X87Status() & 0x3F, 0) << text;
+    }
+}
+
+// Values near decade boundaries and near rounding ties, where the
+// comparison shortcut must step aside, and random values in and out of its
+// range.
+TEST(Shortcuts, RealToTextMatchesTheStepByStepArithmetic)
+{
+    std::mt19937_64 random(4932);
+    std::vector<long double> values;
+    long double power = 1e-30L;
+    for (int k = -30; k <= 30; ++k, power *= 10) {
+        long double up = power, down = power;
+        for (int u = 0; u < 40; ++u) {
+            values.push_back(up);
+            values.push_back(down);
+            up = std::nextafter(up, 1e4000L);
+            down = std::nextafter(down, 0.0L);
+        }
+    }
+    for (int n = 0; n < 20000; ++n) {
+        // Half-way points of two, three and four decimals, and a few units
+        // of the last place around them.
+        const long double scale = std::pow(10.0L, static_cast<int>(random() % 3) + 2);
+        long double tie = (static_cast<long double>(random() % 100000000) + 0.5L) / scale;
+        for (int u = 0; u < 4; ++u) {
+            values.push_back(tie);
+            tie = std::nextafter(tie, 1e4000L);
+        }
+    }
+    for (int n = 0; n < 100000; ++n) {
+        const std::uint64_t significand = random() | 0x8000000000000000ull;
+        const auto exponent = static_cast<std::uint16_t>(16383 - 100 + random() % 200);
+        values.push_back(FromBits(exponent | (random() % 2 ? 0x8000 : 0), significand));
+    }
+    const struct {
+        unsigned digits;
+        int decimals;
+    } modes[] = {{0, 2}, {0, -1}, {8, -1}, {8, 2}, {0, 0}, {0, 4}, {12, 3}, {30, 10}};
+    for (long double value : values) {
+        for (const auto &mode : modes) {
+            char fast[64], slow[64];
+            FormatReal(value, fast, mode.digits, mode.decimals, true);
+            FormatReal(value, slow, mode.digits, mode.decimals, false);
+            ASSERT_STREQ(fast, slow) << Bits(value) << " digits " << mode.digits << " decimals "
+                                     << mode.decimals;
+        }
     }
 }
