@@ -14,7 +14,9 @@ namespace {
 const char *const CoordinateTexts[] = {"116.4", "-33.87", "105.5", "1e2", " 12 "};
 
 // Both sides copy the text into a fresh buffer first, because TextToReal
-// removes spaces in place.
+// removes spaces in place; BM_CopyOnly measures that copying alone. Run with
+// --benchmark_repetitions and --benchmark_enable_random_interleaving on a
+// noisy machine.
 template <typename Convert>
 void ConvertTexts(benchmark::State &state, Convert convert)
 {
@@ -30,18 +32,32 @@ void ConvertTexts(benchmark::State &state, Convert convert)
     state.SetItemsProcessed(state.iterations() * std::size(CoordinateTexts));
 }
 
+long double ConvertWithTextToReal(char *text)
+{
+    long double value;
+    TextToReal(text, value);
+    return value;
+}
+
+long double ConvertWithStrtold(char *text)
+{
+    return std::strtold(text, nullptr);
+}
+
 void BM_TextToReal(benchmark::State &state)
 {
-    ConvertTexts(state, [](char *text) {
-        long double value;
-        TextToReal(text, value);
-        return value;
-    });
+    ConvertTexts(state, ConvertWithTextToReal);
 }
 
 void BM_strtold(benchmark::State &state)
 {
-    ConvertTexts(state, [](char *text) { return std::strtold(text, nullptr); });
+    ConvertTexts(state, ConvertWithStrtold);
+}
+
+// The copying that both sides share, to read their figures net of it.
+void BM_CopyOnly(benchmark::State &state)
+{
+    ConvertTexts(state, [](char *text) { return static_cast<long double>(text[0]); });
 }
 
 // One text at a time, for the figures per kind of text.
@@ -61,16 +77,12 @@ void ConvertOne(benchmark::State &state, Convert convert)
 
 void BM_TextToRealOne(benchmark::State &state)
 {
-    ConvertOne(state, [](char *text) {
-        long double value;
-        TextToReal(text, value);
-        return value;
-    });
+    ConvertOne(state, ConvertWithTextToReal);
 }
 
 void BM_strtoldOne(benchmark::State &state)
 {
-    ConvertOne(state, [](char *text) { return std::strtold(text, nullptr); });
+    ConvertOne(state, ConvertWithStrtold);
 }
 
 const long double TypicalAngles[] = {42.4812345L, -12.7377L, 116.4L, 0.0000156L, 90.0L,
@@ -118,6 +130,7 @@ void BM_ComputeDishAngles(benchmark::State &state)
 
 BENCHMARK(BM_TextToReal);
 BENCHMARK(BM_strtold);
+BENCHMARK(BM_CopyOnly);
 BENCHMARK(BM_TextToRealOne)->DenseRange(0, 4);
 BENCHMARK(BM_strtoldOne)->DenseRange(0, 4);
 BENCHMARK(BM_RealToText);

@@ -168,25 +168,32 @@ int Reject(long double &value)
 
 int ParseReal(char *text, long double &value, bool shortcuts)
 {
-    // Remove the spaces in place, terminator included.
+    // Remove the spaces in place, terminator included. Up to the first
+    // space nothing moves.
     char *out = text;
-    for (const char *in = text;; ++in) {
-        char c = *in;
-        if (c != ' ')
-            *out++ = c;
-        if (c == '\0')
-            break;
+    while (*out != ' ' && *out != '\0')
+        ++out;
+    if (*out == ' ') {
+        for (const char *in = out;;) {
+            const char c = *++in;
+            if (c != ' ')
+                *out++ = c;
+            if (c == '\0')
+                break;
+        }
     }
 
     if (shortcuts) {
+        // No arithmetic of the shortcut touches the unit: only the mode and
+        // any flags left from earlier work need setting back. The status is
+        // read first so that its slow read overlaps the scan.
+        const std::uint16_t status = X87Status();
         const int result = ShortcutTextToReal(text, value);
         if (result >= 0) {
             if (result == 0)
                 value = 0.0L;
-            // No arithmetic touched the unit: only the mode and any flags
-            // left from earlier work need setting back.
             X87SetDefaultControl();
-            if (X87Status() & 0x3F)
+            if (status & 0x3F)
                 X87ClearFlags();
             return result;
         }

@@ -60,7 +60,13 @@ inline SoftExtended Round(Wide m, int exponent, bool sticky)
 
 inline SoftExtended SoftFromInteger(std::uint64_t n)
 {
-    return soft_extended_detail::Round(n, 0, false);
+    SoftExtended r;
+    if (n != 0) {
+        const int shift = __builtin_clzll(n);
+        r.significand = n << shift;
+        r.exponent = -shift;
+    }
+    return r;
 }
 
 inline SoftExtended SoftMultiply(SoftExtended a, SoftExtended b)
