@@ -128,9 +128,8 @@ bool ShortcutScan(const char *&p, const ShortcutTables &t, SoftExtended &v, bool
 }
 
 // 1 or 0 for the whole text, or -1 when the shortcut does not apply.
-int ShortcutTextToReal(const char *p, long double &value)
+int ShortcutTextToReal(const char *p, const ShortcutTables &t, long double &value)
 {
-    const ShortcutTables &t = Shortcut();
     SoftExtended m;
     bool negative;
     if (!ShortcutScan(p, t, m, negative))
@@ -187,8 +186,9 @@ int ParseReal(char *text, long double &value, bool shortcuts)
         // No arithmetic of the shortcut touches the unit: only the mode and
         // any flags left from earlier work need setting back. The status is
         // read first so that its slow read overlaps the scan.
+        const ShortcutTables &tables = Shortcut(); // built on first use, by the unit
         const std::uint16_t status = X87Status();
-        const int result = ShortcutTextToReal(text, value);
+        const int result = ShortcutTextToReal(text, tables, value);
         if (result >= 0) {
             if (result == 0)
                 value = 0.0L;

@@ -150,7 +150,12 @@ TEST(TextToReal, RemovesSpacesInPlaceEvenWhenRejecting)
 // mode and leaves it with the flags clear.
 TEST(TextToReal, ResetsAndLeavesTheDefaultState)
 {
-    const long double expected = Parse("0.1").value;
+    // First call of the process (CTest runs each test on its own): whatever
+    // is set up on first use must not leave flags behind either.
+    char first[] = "0.1";
+    long double expected;
+    EXPECT_EQ(TextToReal(first, expected), 1);
+    EXPECT_EQ(X87Status() & 0x3F, 0);
     for (std::uint16_t cw : {0x0B7F /* round up */, 0x027F /* 53-bit */, 0x0F7F /* chop */}) {
         LoadControlWord(cw);
         volatile long double huge = 1e4000L;
