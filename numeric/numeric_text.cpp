@@ -187,12 +187,12 @@ int ParseReal(char *text, long double &value, bool shortcuts)
         // any flags left from earlier work need setting back. The status is
         // read first so that its slow read overlaps the scan.
         const ShortcutTables &tables = Shortcut(); // built on first use, by the unit
+        X87SetDefaultControl();
         const std::uint16_t status = X87Status();
         const int result = ShortcutTextToReal(text, tables, value);
         if (result >= 0) {
             if (result == 0)
                 value = 0.0L;
-            X87SetDefaultControl();
             if (status & 0x3F)
                 X87ClearFlags();
             return result;
