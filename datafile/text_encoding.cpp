@@ -1,0 +1,198 @@
+#include "datafile/text_encoding.h"
+
+#include <iconv.h>
+
+namespace datafile {
+namespace {
+
+constexpr std::string_view kMark = "\xEF\xBB\xBF";
+constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";     // U+FFFD
+constexpr std::string_view kReplacementGb = "\x84\x31\xA4\x37";   // U+FFFD in GB18030
+
+unsigned char Byte(std::string_view s, std::size_t i) { return static_cast<unsigned char>(s[i]); }
+
+// Length of the well-formed UTF-8 character at s[i] (a byte above 127), or 0.
+std::size_t Utf8CharLength(std::string_view s, std::size_t i)
+{
+    const unsigned char b = Byte(s, i);
+    const std::size_t left = s.size() - i;
+    auto cont = [&](std::size_t k) { return (Byte(s, i + k) & 0xC0) == 0x80; };
+    if (b >= 0xC2 && b <= 0xDF)
+        return left >= 2 && cont(1) ? 2 : 0;
+    if (b >= 0xE0 && b <= 0xEF) {
+        if (left < 3 || !cont(1) || !cont(2))
+            return 0;
+        const unsigned char c = Byte(s, i + 1);
+        if ((b == 0xE0 && c < 0xA0) || (b == 0xED && c > 0x9F))
+            return 0; // overlong form or surrogate
+        return 3;
+    }
+    if (b >= 0xF0 && b <= 0xF4) {
+        if (left < 4 || !cont(1) || !cont(2) || !cont(3))
+            return 0;
+        const unsigned char c = Byte(s, i + 1);
+        if ((b == 0xF0 && c < 0x90) || (b == 0xF4 && c > 0x8F))
+            return 0; // overlong form or beyond U+10FFFF
+        return 4;
+    }
+    return 0;
+}
+
+// Index of the first byte above 127 at or after i, or s.size().
+std::size_t SkipAscii(std::string_view s, std::size_t i)
+{
+    while (i + 8 <= s.size()) {
+        unsigned long long word = 0;
+        for (int k = 0; k < 8; ++k)
+            word |= static_cast<unsigned long long>(Byte(s, i + k)) << (8 * k);
+        if (word & 0x8080808080808080ULL)
+            break;
+        i += 8;
+    }
+    while (i < s.size() && Byte(s, i) < 0x80)
+        ++i;
+    return i;
+}
+
+// One converter per direction and character set, opened on first use. The
+// program is single-threaded; the converters hold no state between calls
+// for these stateless encodings.
+struct Converter {
+    iconv_t cd;
+    Converter(const char *to, const char *from) : cd(iconv_open(to, from)) {}
+    ~Converter()
+    {
+        if (cd != reinterpret_cast<iconv_t>(-1))
+            iconv_close(cd);
+    }
+    // Converts the whole input or appends nothing and returns false.
+    bool Convert(std::string_view in, std::string &out) const
+    {
+        if (cd == reinterpret_cast<iconv_t>(-1))
+            return false;
+        char buffer[16];
+        char *src = const_cast<char *>(in.data());
+        std::size_t src_left = in.size();
+        char *dst = buffer;
+        std::size_t dst_left = sizeof buffer;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        if (iconv(cd, &src, &src_left, &dst, &dst_left) == static_cast<std::size_t>(-1) || src_left != 0)
+            return false;
+        out.append(buffer, dst - buffer);
+        return true;
+    }
+};
+
+const Converter &Utf8ToGbkConverter()
+{
+    static const Converter c("GBK", "UTF-8");
+    return c;
+}
+const Converter &Utf8ToGb18030Converter()
+{
+    static const Converter c("GB18030", "UTF-8");
+    return c;
+}
+const Converter &GbkToUtf8Converter()
+{
+    static const Converter c("UTF-8", "GBK");
+    return c;
+}
+const Converter &Gb18030ToUtf8Converter()
+{
+    static const Converter c("UTF-8", "GB18030");
+    return c;
+}
+
+} // namespace
+
+bool IsValidUtf8(std::string_view text)
+{
+    std::size_t i = 0;
+    for (;;) {
+        i = SkipAscii(text, i);
+        if (i == text.size())
+            return true;
+        const std::size_t n = Utf8CharLength(text, i);
+        if (n == 0)
+            return false;
+        i += n;
+    }
+}
+
+std::size_t Utf8MarkLength(std::string_view bytes)
+{
+    return bytes.substr(0, kMark.size()) == kMark ? kMark.size() : 0;
+}
+
+bool LooksLikeUtf8(std::string_view bytes)
+{
+    if (Utf8MarkLength(bytes) != 0)
+        return true;
+    const std::size_t first = SkipAscii(bytes, 0);
+    return first != bytes.size() && IsValidUtf8(bytes.substr(first));
+}
+
+std::string Utf8ToGbk(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::size_t ascii_end = SkipAscii(text, i);
+        out.append(text, i, ascii_end - i);
+        i = ascii_end;
+        if (i == text.size())
+            break;
+        const std::size_t n = Utf8CharLength(text, i);
+        if (n == 0) {
+            out += kReplacementGb;
+            ++i;
+            continue;
+        }
+        const std::string_view ch = text.substr(i, n);
+        if (!Utf8ToGbkConverter().Convert(ch, out) && !Utf8ToGb18030Converter().Convert(ch, out))
+            out += kReplacementGb;
+        i += n;
+    }
+    return out;
+}
+
+std::string GbkToUtf8(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size() + text.size() / 2);
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::size_t ascii_end = SkipAscii(text, i);
+        out.append(text, i, ascii_end - i);
+        i = ascii_end;
+        if (i == text.size())
+            break;
+        const unsigned char b = Byte(text, i);
+        std::size_t n = 0;
+        if (b == 0x80) {
+            if (GbkToUtf8Converter().Convert(text.substr(i, 1), out))
+                n = 1;
+        } else if (b <= 0xFE && i + 1 < text.size()) {
+            const auto digit = [&](std::size_t k) { return Byte(text, k) >= 0x30 && Byte(text, k) <= 0x39; };
+            const auto lead = [&](std::size_t k) { return Byte(text, k) >= 0x81 && Byte(text, k) <= 0xFE; };
+            if (digit(i + 1)) {
+                if (i + 3 < text.size() && lead(i + 2) && digit(i + 3) &&
+                    Gb18030ToUtf8Converter().Convert(text.substr(i, 4), out))
+                    n = 4;
+            } else if (GbkToUtf8Converter().Convert(text.substr(i, 2), out) ||
+                       Gb18030ToUtf8Converter().Convert(text.substr(i, 2), out)) {
+                n = 2;
+            }
+        }
+        if (n == 0) {
+            out += kReplacementUtf8;
+            n = 1;
+        }
+        i += n;
+    }
+    return out;
+}
+
+} // namespace datafile
