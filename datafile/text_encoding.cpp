@@ -83,25 +83,13 @@ struct Converter {
     }
 };
 
-const Converter &Utf8ToGbkConverter()
+enum Direction { kUtf8ToGbk, kUtf8ToGb18030, kGbkToUtf8, kGb18030ToUtf8 };
+
+const Converter &Conversion(Direction direction)
 {
-    static const Converter c("GBK", "UTF-8");
-    return c;
-}
-const Converter &Utf8ToGb18030Converter()
-{
-    static const Converter c("GB18030", "UTF-8");
-    return c;
-}
-const Converter &GbkToUtf8Converter()
-{
-    static const Converter c("UTF-8", "GBK");
-    return c;
-}
-const Converter &Gb18030ToUtf8Converter()
-{
-    static const Converter c("UTF-8", "GB18030");
-    return c;
+    static const Converter all[] = {
+        {"GBK", "UTF-8"}, {"GB18030", "UTF-8"}, {"UTF-8", "GBK"}, {"UTF-8", "GB18030"}};
+    return all[direction];
 }
 
 } // namespace
@@ -151,7 +139,7 @@ std::string Utf8ToGbk(std::string_view text)
             continue;
         }
         const std::string_view ch = text.substr(i, n);
-        if (!Utf8ToGbkConverter().Convert(ch, out) && !Utf8ToGb18030Converter().Convert(ch, out))
+        if (!Conversion(kUtf8ToGbk).Convert(ch, out) && !Conversion(kUtf8ToGb18030).Convert(ch, out))
             out += kReplacementGb;
         i += n;
     }
@@ -172,17 +160,17 @@ std::string GbkToUtf8(std::string_view text)
         const unsigned char b = Byte(text, i);
         std::size_t n = 0;
         if (b == 0x80) {
-            if (GbkToUtf8Converter().Convert(text.substr(i, 1), out))
+            if (Conversion(kGbkToUtf8).Convert(text.substr(i, 1), out))
                 n = 1;
         } else if (b <= 0xFE && i + 1 < text.size()) {
             const auto digit = [&](std::size_t k) { return Byte(text, k) >= 0x30 && Byte(text, k) <= 0x39; };
             const auto lead = [&](std::size_t k) { return Byte(text, k) >= 0x81 && Byte(text, k) <= 0xFE; };
             if (digit(i + 1)) {
                 if (i + 3 < text.size() && lead(i + 2) && digit(i + 3) &&
-                    Gb18030ToUtf8Converter().Convert(text.substr(i, 4), out))
+                    Conversion(kGb18030ToUtf8).Convert(text.substr(i, 4), out))
                     n = 4;
-            } else if (GbkToUtf8Converter().Convert(text.substr(i, 2), out) ||
-                       Gb18030ToUtf8Converter().Convert(text.substr(i, 2), out)) {
+            } else if (Conversion(kGbkToUtf8).Convert(text.substr(i, 2), out) ||
+                       Conversion(kGb18030ToUtf8).Convert(text.substr(i, 2), out)) {
                 n = 2;
             }
         }
