@@ -1,5 +1,6 @@
 #include "datafile/atomic_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
@@ -43,12 +44,17 @@ ReadResult ReadWholeFile(const std::string &path, std::string &bytes)
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
+    // Read straight into the string, sized from the file; it may still grow
+    // or shrink while we read.
     struct stat st;
+    std::size_t capacity = 64 * 1024;
     if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
-        bytes.reserve(static_cast<std::size_t>(st.st_size));
-    char buffer[64 * 1024];
+        capacity = static_cast<std::size_t>(st.st_size) + 1;
+    std::size_t used = 0;
     for (;;) {
-        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (used == bytes.size())
+            bytes.resize(std::max(capacity, bytes.size() * 2));
+        const ssize_t n = read(fd, bytes.data() + used, bytes.size() - used);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
@@ -58,9 +64,10 @@ ReadResult ReadWholeFile(const std::string &path, std::string &bytes)
         }
         if (n == 0)
             break;
-        bytes.append(buffer, static_cast<std::size_t>(n));
+        used += static_cast<std::size_t>(n);
     }
     close(fd);
+    bytes.resize(used);
     return ReadResult::Read;
 }
 

@@ -83,13 +83,11 @@ bool SaveDataFile(const std::vector<SatelliteEntry> &rows)
     file.WriteKey("Location", "City", CityText);
     file.WriteKey("Location", "X", LongitudeText);
     file.WriteKey("Location", "Y", LatitudeText);
-    file.ReplaceSection("Satellite", rows.size(), [&](std::size_t i, std::string &key, std::string &value) {
-        key = std::to_string(i + 1);
-        const SatelliteEntry &row = rows[i];
+    file.ReplaceSection("Satellite", rows.size(), [&](std::size_t i, std::string &value) {
         // The row texts are zero-terminated texts of the table.
-        value.assign(row.longitude.c_str());
+        value += rows[i].longitude.c_str();
         value += ',';
-        value += row.name.c_str();
+        value += rows[i].name.c_str();
     });
     return datafile::ReplaceFile(path, file.Serialize());
 }

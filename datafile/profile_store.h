@@ -26,6 +26,7 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -84,11 +85,11 @@ public:
     // Removes every entry of the section; its other lines stay.
     void ClearSection(std::string_view section);
 
-    // Same effect as ClearSection followed by WriteKey for each of count new
-    // entries, the i-th produced by make(i, key, value). The keys must differ
-    // from each other; each then simply goes after the one before.
+    // Same effect as ClearSection followed by WriteKey of count new entries
+    // with the keys 1, 2, 3 and so on; append_value(i, text) appends the
+    // value of the i-th to text. Each goes after the one before.
     void ReplaceSection(std::string_view section, std::size_t count,
-                        const std::function<void(std::size_t, std::string &, std::string &)> &make);
+                        const std::function<void(std::size_t, std::string &)> &append_value);
 
     // The file's bytes as they stand now.
     std::string Serialize() const;
@@ -96,12 +97,15 @@ public:
 private:
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
+    // One line, or a run of whole lines not yet looked at one by one.
     struct Line {
-        std::string_view text; // without its line ending
-        std::string_view eol;  // "\r\n", "\n" or "" (only the last line)
+        std::string_view text; // without the (last) line's ending
+        std::string_view eol;  // "\r\n", "\n" or "" (only at the end of the file)
         LineSyntax syntax;
         std::size_t next = kNone;
         bool removed = false;
+        bool classified = true; // syntax is known
+        bool run = false;
     };
     struct Section {
         std::vector<std::size_t> headers; // its section lines, in file order
@@ -110,15 +114,21 @@ private:
         std::size_t last_entry = kNone;
     };
 
+    static Line MakeLine(std::string_view range, bool run);
+    LineKind Kind(std::size_t index);
+    bool IsSectionLine(std::size_t index) const;
+    void Split(std::size_t index);
     std::string_view Keep(std::string_view text);
     std::string ToFile(std::string_view gbk) const;
     std::string Fold(std::string_view name) const;
     Section *FindSection(std::string_view file_name);
     Section &Indexed(Section &section);
-    std::size_t AppendPoint(const Section &section) const;
-    std::size_t InsertAfter(std::size_t anchor, std::string_view text);
+    std::size_t AppendPoint(Section &section);
+    std::size_t InsertAfter(std::size_t anchor, const Line &line);
+    std::size_t InsertTextAfter(std::size_t anchor, std::string_view text);
     Section &AddSectionAtEnd(std::string_view file_name);
     void AddEntry(Section &section, std::string_view file_key, std::string_view file_value);
+    void DropEntriesOfRun(std::size_t index);
     void RemoveEntries(Section &section);
 
     std::string bytes_;
@@ -129,6 +139,7 @@ private:
     std::size_t head_ = kNone, tail_ = kNone;
     std::vector<Section> sections_;
     std::unordered_map<std::string, std::size_t> section_ids_; // folded name -> index
+    std::deque<std::string> owned_;                             // runs of added lines
     std::vector<std::unique_ptr<char[]>> chunks_;               // texts of added or changed lines
     char *chunk_pos_ = nullptr;
     std::size_t chunk_left_ = 0;

@@ -1,5 +1,6 @@
 #include "datafile/text_encoding.h"
 
+#include <cstring>
 #include <iconv.h>
 
 namespace datafile {
@@ -41,13 +42,12 @@ std::size_t Utf8CharLength(std::string_view s, std::size_t i)
 // Index of the first byte above 127 at or after i, or s.size().
 std::size_t SkipAscii(std::string_view s, std::size_t i)
 {
-    while (i + 8 <= s.size()) {
-        unsigned long long word = 0;
-        for (int k = 0; k < 8; ++k)
-            word |= static_cast<unsigned long long>(Byte(s, i + k)) << (8 * k);
-        if (word & 0x8080808080808080ULL)
-            break;
-        i += 8;
+    constexpr unsigned long long kHigh = 0x8080808080808080ULL;
+    for (; i + 8 <= s.size(); i += 8) {
+        unsigned long long word;
+        std::memcpy(&word, s.data() + i, 8);
+        if (word & kHigh) // little-endian: the lowest set bit is the first byte
+            return i + static_cast<std::size_t>(__builtin_ctzll(word & kHigh)) / 8;
     }
     while (i < s.size() && Byte(s, i) < 0x80)
         ++i;

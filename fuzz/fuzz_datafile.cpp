@@ -17,6 +17,7 @@
 
 #include "datafile/atomic_file.h"
 #include "datafile/datafile.h"
+#include "datafile/profile_store.h"
 #include "datafile/text_encoding.h"
 
 namespace {
@@ -184,17 +185,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
 
     LoadDataFile();
-    const std::string name = before.substr(0, before.find_first_of("=\n", 0) == std::string::npos
-                                                   ? 0
-                                                   : before.find_first_of("=\n"));
+
+    // A city name taken from one of the file's lines. The lookup straight in
+    // the bytes and the parsed file must agree about it.
+    uint32_t seed = 2166136261u;
+    for (unsigned char c : before)
+        seed = (seed ^ c) * 16777619u;
+    const std::vector<Line> all_lines = SplitLines(before);
+    std::string name;
+    if (!all_lines.empty()) {
+        const std::string &text = all_lines[seed % all_lines.size()].text;
+        name = text.substr(0, text.find('='));
+        name = name.substr(0, name.find('\0'));
+    }
+    std::string_view raw;
+    bool utf8_file = false;
+    const bool found = datafile::FindProfileValue(before, "City", name, raw, utf8_file);
+    datafile::ProfileFile parsed{std::string(before)};
+    const std::string missing = "\x01missing";
+    const std::string read = parsed.ReadKey("City", name, missing, 30);
+    if (found ? read != datafile::DeliverValue(raw, utf8_file, 30) : read != missing)
+        Fail("the lookup and the parsed file disagree");
     if (ReadCityCoordinates(name.c_str()) && (std::strlen(LongitudeText) > 19 || std::strlen(LatitudeText) > 19))
         Fail("coordinate text too long");
 
     // New rows with longitude and name; no longitude has a comma, so the
     // split on loading gives them back.
-    uint32_t seed = 2166136261u;
-    for (unsigned char c : before)
-        seed = (seed ^ c) * 16777619u;
     std::vector<SatelliteEntry> rows((seed >> 4) % 12);
     for (SatelliteEntry &row : rows) {
         row.longitude = SafeText(seed, 8);
