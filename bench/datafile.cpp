@@ -48,8 +48,10 @@ class WorkDirectory {
 public:
     WorkDirectory()
     {
-        char pattern[] = "/tmp/quorvel-bench-XXXXXX";
-        if (!mkdtemp(pattern))
+        // QUORVEL_BENCH_DIR picks the file system (for instance /dev/shm).
+        const char *base = std::getenv("QUORVEL_BENCH_DIR");
+        std::string pattern = std::string(base ? base : "/tmp") + "/quorvel-bench-XXXXXX";
+        if (!mkdtemp(pattern.data()))
             std::abort();
         path_ = pattern;
         home_ = std::filesystem::current_path();

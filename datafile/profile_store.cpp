@@ -109,6 +109,19 @@ LineSyntax ClassifyLine(std::string_view line, bool utf8)
     return syntax;
 }
 
+bool IsEntry(std::string_view line)
+{
+    std::size_t i = 0;
+    while (i < line.size() && IsBlank(line[i]))
+        ++i;
+    if (i == line.size())
+        return false;
+    const char c = line[i];
+    // A non-blank first byte other than '=' starts a non-empty name.
+    return c != ';' && c != '#' && c != '[' && c != '=' &&
+           std::memchr(line.data() + i, '=', line.size() - i) != nullptr;
+}
+
 bool NamesEqual(std::string_view a, std::string_view b, bool utf8)
 {
     if (a.size() != b.size())
@@ -502,7 +515,7 @@ void ProfileFile::DropEntriesOfRun(std::size_t index)
     // The runs of lines that stay, as offsets into the run.
     std::vector<std::pair<std::size_t, std::size_t>> kept;
     ForEachLine(whole, [&](std::string_view text, std::string_view eol) {
-        if (ClassifyLine(text, utf8_).kind == LineKind::Entry)
+        if (IsEntry(text))
             return;
         const std::size_t begin = text.data() - whole.data(), end = begin + text.size() + eol.size();
         if (!kept.empty() && kept.back().second == begin)

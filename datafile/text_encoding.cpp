@@ -12,31 +12,31 @@ constexpr std::string_view kReplacementGb = "\x84\x31\xA4\x37";   // U+FFFD in G
 
 unsigned char Byte(std::string_view s, std::size_t i) { return static_cast<unsigned char>(s[i]); }
 
-// Length of the well-formed UTF-8 character at s[i] (a byte above 127), or 0.
-std::size_t Utf8CharLength(std::string_view s, std::size_t i)
+// Length of the well-formed UTF-8 character at p (a byte above 127), or 0.
+inline std::size_t Utf8CharLength(const unsigned char *p, const unsigned char *end)
 {
-    const unsigned char b = Byte(s, i);
-    const std::size_t left = s.size() - i;
-    auto cont = [&](std::size_t k) { return (Byte(s, i + k) & 0xC0) == 0x80; };
+    const unsigned char b = p[0];
+    const std::ptrdiff_t left = end - p;
+    const auto cont = [p](int k) { return (p[k] & 0xC0) == 0x80; };
     if (b >= 0xC2 && b <= 0xDF)
         return left >= 2 && cont(1) ? 2 : 0;
     if (b >= 0xE0 && b <= 0xEF) {
-        if (left < 3 || !cont(1) || !cont(2))
-            return 0;
-        const unsigned char c = Byte(s, i + 1);
-        if ((b == 0xE0 && c < 0xA0) || (b == 0xED && c > 0x9F))
-            return 0; // overlong form or surrogate
+        if (left < 3 || !cont(1) || !cont(2) || (b == 0xE0 && p[1] < 0xA0) || (b == 0xED && p[1] > 0x9F))
+            return 0; // cut short, overlong form or surrogate
         return 3;
     }
     if (b >= 0xF0 && b <= 0xF4) {
-        if (left < 4 || !cont(1) || !cont(2) || !cont(3))
-            return 0;
-        const unsigned char c = Byte(s, i + 1);
-        if ((b == 0xF0 && c < 0x90) || (b == 0xF4 && c > 0x8F))
-            return 0; // overlong form or beyond U+10FFFF
+        if (left < 4 || !cont(1) || !cont(2) || !cont(3) || (b == 0xF0 && p[1] < 0x90) || (b == 0xF4 && p[1] > 0x8F))
+            return 0; // cut short, overlong form or beyond U+10FFFF
         return 4;
     }
     return 0;
+}
+
+std::size_t Utf8CharLength(std::string_view s, std::size_t i)
+{
+    const auto *base = reinterpret_cast<const unsigned char *>(s.data());
+    return Utf8CharLength(base + i, base + s.size());
 }
 
 // Index of the first byte above 127 at or after i, or s.size().
@@ -96,16 +96,29 @@ const Converter &Conversion(Direction direction)
 
 bool IsValidUtf8(std::string_view text)
 {
-    std::size_t i = 0;
-    for (;;) {
-        i = SkipAscii(text, i);
-        if (i == text.size())
-            return true;
-        const std::size_t n = Utf8CharLength(text, i);
+    constexpr unsigned long long kHigh = 0x8080808080808080ULL;
+    const auto *p = reinterpret_cast<const unsigned char *>(text.data());
+    const auto *const end = p + text.size();
+    while (p < end) {
+        if (*p < 0x80) {
+            if (end - p < 8) {
+                ++p;
+                continue;
+            }
+            unsigned long long word;
+            std::memcpy(&word, p, 8);
+            if (!(word & kHigh)) {
+                p += 8;
+                continue;
+            }
+            p += __builtin_ctzll(word & kHigh) / 8;
+        }
+        const std::size_t n = Utf8CharLength(p, end);
         if (n == 0)
             return false;
-        i += n;
+        p += n;
     }
+    return true;
 }
 
 std::size_t Utf8MarkLength(std::string_view bytes)
