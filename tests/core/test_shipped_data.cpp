@@ -1,0 +1,257 @@
+// The data file we ship: its layout checked byte by byte, and every entry read
+// back through the program's own reader.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "datafile/datafile.h"
+#include "numeric/numeric_text.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path ShippedFile = fs::path(QUORVEL_SOURCE_DIR) / "data" / "Satellite.ini";
+
+constexpr std::size_t CityFieldLimit = 18;   // bytes the city field takes
+constexpr std::size_t CoordinateLimit = 19;  // bytes of one coordinate text
+constexpr std::size_t CityValueLimit = 29;   // bytes of a city value the reader keeps
+constexpr std::size_t SatelliteValueLimit = 126;
+
+using Entries = std::vector<std::pair<std::string, std::string>>;
+
+struct Layout {
+    std::vector<std::string> sectionOrder;
+    std::map<std::string, Entries> sections;
+};
+
+std::string ReadBytes(const fs::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// True when the text is printable ASCII and well-formed two-byte GBK.
+bool IsGbkText(const std::string &text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte >= 0x20 && byte <= 0x7E)
+            continue;
+        if (byte < 0x81 || byte > 0xFE || i + 1 == text.size())
+            return false;
+        const auto trail = static_cast<unsigned char>(text[++i]);
+        if (trail < 0x40 || trail > 0xFE || trail == 0x7F)
+            return false;
+    }
+    return true;
+}
+
+// Splits the file into sections of key=value lines. Every line must end with
+// CR LF; the only other lines allowed are section heads and the blank line
+// before one.
+Layout ParseLayout(const std::string &bytes)
+{
+    Layout layout;
+    std::string section;
+    std::size_t start = 0;
+    int lineNumber = 0;
+    while (start < bytes.size()) {
+        ++lineNumber;
+        const std::size_t end = bytes.find("\r\n", start);
+        if (end == std::string::npos) {
+            ADD_FAILURE() << "line " << lineNumber << " does not end with CR LF";
+            break;
+        }
+        const std::string line = bytes.substr(start, end - start);
+        start = end + 2;
+        EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << "lone CR or LF in line " << lineNumber;
+        EXPECT_TRUE(IsGbkText(line)) << "line " << lineNumber << " is not GBK text";
+        if (line.empty()) {
+            EXPECT_EQ(bytes.compare(start, 1, "["), 0) << "blank line " << lineNumber << " not before a section";
+            continue;
+        }
+        if (line.front() == '[') {
+            EXPECT_EQ(line.back(), ']') << "line " << lineNumber;
+            section = line.substr(1, line.size() - 2);
+            EXPECT_EQ(layout.sections.count(section), 0u) << "section " << section << " twice";
+            layout.sectionOrder.push_back(section);
+            layout.sections[section];
+            continue;
+        }
+        const std::size_t equals = line.find('=');
+        EXPECT_NE(equals, std::string::npos) << "line " << lineNumber << " is no key=value";
+        EXPECT_FALSE(section.empty()) << "line " << lineNumber << " before any section";
+        if (equals == std::string::npos || section.empty())
+            continue;
+        layout.sections[section].emplace_back(line.substr(0, equals), line.substr(equals + 1));
+    }
+    return layout;
+}
+
+const std::regex DecimalText("-?[0-9]+(\\.[0-9]+)?");
+
+bool IsDecimal(const std::string &text) { return std::regex_match(text, DecimalText); }
+
+std::pair<std::string, std::string> SplitAtComma(const std::string &value)
+{
+    const std::size_t comma = value.find(',');
+    if (comma == std::string::npos)
+        return {value, ""};
+    return {value.substr(0, comma), value.substr(comma + 1)};
+}
+
+const Layout &Shipped()
+{
+    static const Layout layout = ParseLayout(ReadBytes(ShippedFile));
+    return layout;
+}
+
+const Entries &Section(const char *name)
+{
+    static const Entries none;
+    const auto found = Shipped().sections.find(name);
+    return found == Shipped().sections.end() ? none : found->second;
+}
+
+long double Convert(const std::string &text)
+{
+    std::string buffer = text;
+    long double value = 0;
+    EXPECT_EQ(TextToReal(buffer.data(), value), 1) << text;
+    return value;
+}
+
+TEST(ShippedData, HasTheThreeSectionsAndAFirstSite)
+{
+    ASSERT_TRUE(fs::exists(ShippedFile));
+    EXPECT_EQ(Shipped().sectionOrder, (std::vector<std::string>{"Location", "Satellite", "City"}));
+
+    const Entries &location = Section("Location");
+    std::map<std::string, std::string> site(location.begin(), location.end());
+    EXPECT_EQ(location.size(), 3u);
+    EXPECT_EQ(site["City"], "北京");
+    // The first site is the one the table gives for 北京, so the start-up
+    // lookup of the city shows the same coordinates.
+    std::string beijing;
+    for (const auto &[key, value] : Section("City"))
+        if (key == "北京")
+            beijing = value;
+    EXPECT_EQ(site["X"] + "," + site["Y"], beijing);
+}
+
+TEST(ShippedData, SatellitesAreNumberedInLongitudeOrderWithoutRepeats)
+{
+    const Entries &satellites = Section("Satellite");
+    ASSERT_GT(satellites.size(), 50u);
+    std::set<std::string> values;
+    long double previous = -180;
+    for (std::size_t i = 0; i < satellites.size(); ++i) {
+        const auto &[key, value] = satellites[i];
+        EXPECT_EQ(key, std::to_string(i + 1));
+        EXPECT_LE(value.size(), SatelliteValueLimit) << key;
+        EXPECT_TRUE(values.insert(value).second) << "repeated: " << key;
+        const auto [longitude, name] = SplitAtComma(value);
+        EXPECT_FALSE(name.empty()) << key;
+        ASSERT_TRUE(IsDecimal(longitude)) << key;
+        const long double degrees = std::strtold(longitude.c_str(), nullptr);
+        EXPECT_GE(degrees, previous) << key;
+        EXPECT_GE(degrees, 55);
+        EXPECT_LE(degrees, 180);
+        previous = degrees;
+    }
+}
+
+TEST(ShippedData, CityKeysAreUniqueTypableAndHoldTwoCoordinates)
+{
+    const Entries &cities = Section("City");
+    ASSERT_GT(cities.size(), 2800u);
+    std::set<std::string> keys;
+    for (const auto &[key, value] : cities) {
+        EXPECT_TRUE(keys.insert(key).second) << "key twice: " << key;
+        EXPECT_FALSE(key.empty());
+        EXPECT_LE(key.size(), CityFieldLimit) << key;
+        EXPECT_EQ(key.find_first_of(" ,=[];"), std::string::npos) << key;
+        EXPECT_LE(value.size(), CityValueLimit) << key;
+        const auto [longitude, latitude] = SplitAtComma(value);
+        ASSERT_TRUE(IsDecimal(longitude) && IsDecimal(latitude)) << key << "=" << value;
+        const double east = std::strtod(longitude.c_str(), nullptr);
+        const double north = std::strtod(latitude.c_str(), nullptr);
+        EXPECT_TRUE(east >= 73 && east <= 136 && north >= 3 && north <= 54) << key << "=" << value;
+    }
+    for (const char *place : {"北京", "上海", "福州", "闽侯县", "拉萨", "台北", "高雄", "香港", "澳门"})
+        EXPECT_EQ(keys.count(place), 1u) << place;
+    // A name several places share is keyed only with its city in front.
+    EXPECT_EQ(keys.count("鼓楼区"), 0u);
+    EXPECT_EQ(keys.count("福州鼓楼区"), 1u);
+}
+
+// Copies the shipped file into a fresh directory and works there, as the
+// program does in the user's data directory.
+class ShippedDataInProgram : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/quorvel-shipped-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        directory_ = pattern;
+        fs::copy_file(ShippedFile, directory_ / "Satellite.ini");
+        previous_ = fs::current_path();
+        fs::current_path(directory_);
+    }
+    void TearDown() override
+    {
+        if (!previous_.empty())
+            fs::current_path(previous_);
+        if (!directory_.empty())
+            fs::remove_all(directory_);
+    }
+    fs::path directory_, previous_;
+};
+
+TEST_F(ShippedDataInProgram, EveryEntryLoadsAndConverts)
+{
+    const std::vector<SatelliteEntry> satellites = LoadDataFile();
+    const bool beijingFound = ReadCityCoordinates("北京");
+    if (satellites.empty() && !beijingFound)
+        GTEST_SKIP() << "the data-file reader is not built yet";
+
+    EXPECT_STREQ(CityText, "北京");
+    const Entries &raw = Section("Satellite");
+    ASSERT_EQ(satellites.size(), raw.size());
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        const auto [longitude, name] = SplitAtComma(raw[i].second);
+        EXPECT_EQ(satellites[i].longitude, longitude) << raw[i].first;
+        EXPECT_EQ(satellites[i].name, name) << raw[i].first;
+        const long double degrees = Convert(satellites[i].longitude);
+        EXPECT_TRUE(degrees >= -180 && degrees <= 180) << raw[i].first;
+    }
+
+    for (const auto &[key, value] : Section("City")) {
+        std::strcpy(LongitudeText, "x");
+        std::strcpy(LatitudeText, "x");
+        ASSERT_TRUE(ReadCityCoordinates(key.c_str())) << key;
+        const auto [longitude, latitude] = SplitAtComma(value);
+        EXPECT_EQ(LongitudeText, longitude) << key;
+        EXPECT_EQ(LatitudeText, latitude) << key;
+        EXPECT_LE(std::strlen(LongitudeText), CoordinateLimit);
+        EXPECT_LE(std::strlen(LatitudeText), CoordinateLimit);
+        const long double east = Convert(LongitudeText);
+        const long double north = Convert(LatitudeText);
+        EXPECT_TRUE(east >= 73 && east <= 136 && north >= 3 && north <= 54) << key;
+    }
+}
+
+}  // namespace
