@@ -1,0 +1,27 @@
+// The clipboard and the movable memory blocks handed to it. A block given to
+// SetClipboardData belongs to the clipboard from then on.
+#pragma once
+
+#include "platform/window_system.h"
+
+#include <cstddef>
+
+using HGLOBAL = void *;
+
+enum : UINT {
+    GMEM_MOVEABLE = 0x2,
+    GMEM_ZEROINIT = 0x40,
+    CF_TEXT = 1,   // GBK text ending with a zero byte
+};
+
+HGLOBAL GlobalAlloc(UINT flags, std::size_t bytes);
+void *GlobalLock(HGLOBAL block);
+BOOL GlobalUnlock(HGLOBAL block);
+HGLOBAL GlobalFree(HGLOBAL block);
+std::size_t GlobalSize(HGLOBAL block);
+
+// Defined with the clipboard export.
+BOOL OpenClipboard(HWND owner);
+BOOL EmptyClipboard();
+HGLOBAL SetClipboardData(UINT format, HGLOBAL block);
+BOOL CloseClipboard();

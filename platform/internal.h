@@ -1,0 +1,158 @@
+// The platform layer's own objects behind the opaque handles. Not for ui/.
+#pragma once
+
+#include "platform/drawing.h"
+#include "platform/list_control.h"
+#include "platform/menu.h"
+#include "platform/window_system.h"
+#include "resources/templates.h"
+
+#include <QFont>
+#include <QIcon>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+class QDialog;
+class QEventLoop;
+class QMenu;
+class QMenuBar;
+class QAction;
+
+struct DialogObject;
+
+// Every window behind an HWND. The procedure in `proc` receives the messages
+// sent to the window; for controls it starts as the class's own handling
+// (DefWindowProc), for dialogs as the dialog manager that calls the dialog
+// procedure first.
+struct WindowObject {
+    enum class Kind { Dialog, Edit, Button, GroupBox, Static, List, ToolTip, Desktop };
+
+    explicit WindowObject(Kind k);
+    virtual ~WindowObject();
+
+    Kind kind;
+    QPointer<QWidget> widget;
+    DialogObject *dialog = nullptr;   // the dialog a control belongs to
+    int id = -1;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    WNDPROC proc = nullptr;
+    LONG_PTR userData = 0;
+
+    // The text as the program set it, and as it was put on the screen. A text
+    // read back while the screen still shows `shown` gives back `bytes`.
+    std::string bytes;
+    QString shown;
+
+    // The class's own handling of a message.
+    virtual LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+
+    // Text conversions of this kind of control.
+    virtual QString ToScreen(const std::string &text) const;
+    virtual std::string FromScreen(const QString &text) const;
+    virtual QString ScreenText() const;
+    virtual void PutOnScreen(const QString &text);
+    // Called after the program has set the text.
+    virtual void TextWasSet() {}
+    // Called once the dialog is on the screen: a control that holds the
+    // dialog's focus but was not told so (the window may not be active yet)
+    // reports gaining it now.
+    virtual void EnsureFocusNotice() {}
+
+    void SetText(const char *text);
+    const std::string &CurrentText();
+
+    // Sends WM_COMMAND with this control's id and code to its dialog.
+    void Notify(unsigned code);
+    // Sends WM_NOTIFY with header filled in to its dialog.
+    LRESULT NotifyDialog(NotifyHeader &header);
+};
+
+struct DialogObject : WindowObject {
+    DialogObject();
+    ~DialogObject() override;
+
+    QDialog *window = nullptr;
+    QWidget *client = nullptr;
+    QMenuBar *menuBar = nullptr;
+    MenuObject *menu = nullptr;
+    DLGPROC dialogProc = nullptr;
+    HWND owner = nullptr;
+    QEventLoop *loop = nullptr;
+    bool ended = false;
+    bool destroying = false;
+    INT_PTR result = 0;
+    int baseX = 1, baseY = 1;   // dialog base units in pixels
+    QFont font;
+    HFONT fontHandle = nullptr;
+    std::vector<WindowObject *> children;   // controls in creation order, owned
+    std::vector<WindowObject *> owned;      // other windows it owns (tooltips)
+
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override;
+    QString ScreenText() const override;
+    void PutOnScreen(const QString &text) override;
+
+    bool Live() const { return !ended && !destroying; }
+    int DefaultButtonId() const;
+    bool HandleKey(int key, QWidget *focus);
+};
+
+// Converts the lines breaks that the program writes (CR LF, lone CR) into the
+// screen's, and back.
+QString ScreenLines(const QString &text);
+
+// a * b / c rounded to the nearest, as dialog units are converted.
+inline int MulDiv(int a, int b, int c)
+{
+    const long long p = (long long)a * b;
+    return int(p >= 0 ? (p + c / 2) / c : (p - c / 2) / c);
+}
+
+// The property of a widget that names its window object.
+inline constexpr const char *WindowProperty = "quorvel.window";
+
+bool IsLiveWindow(HWND window);
+void RegisterWindow(WindowObject *window);
+void UnregisterWindow(WindowObject *window);
+
+// Builders of the controls of a dialog from their templates.
+QWidget *MakeClientArea(QWidget *parent);
+WindowObject *CreateControl(DialogObject *dialog, const ControlTemplate &t);
+WindowObject *CreateToolTip(HWND owner, DWORD style);
+MenuObject *CreateMenuBar(DialogObject *dialog, const MenuTemplate &t);
+void DestroyMenu(MenuObject *menu);
+
+// The QIcon/QCursor behind the handles.
+struct IconObject {
+    QIcon icon;
+    QPixmap pixmap;
+};
+struct CursorObject {
+    QCursor cursor;
+};
+
+struct GdiObject {
+    enum class Kind { Font, Brush } kind;
+    QFont font;
+    LOGFONT description{};
+    bool stock = false;
+};
+
+struct DrawingContext {
+    QFont font;
+    HGDIOBJ selected = nullptr;
+    COLORREF textColour = 0;
+    COLORREF backColour = 0;
+    bool textSet = false;
+    bool backSet = false;
+};
+
+GdiObject *MakeFontObject(const QFont &font);
+QColor ColourOf(COLORREF colour);
+
+// The widget that is handling WM_SETCURSOR, for SetCursor.
+extern QPointer<QWidget> CursorTarget;

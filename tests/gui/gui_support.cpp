@@ -1,0 +1,157 @@
+#include "tests/gui/gui_support.h"
+
+#include "platform/gbk.h"
+#include "platform/qt_bridge.h"
+#include "resources/resource_ids.h"
+#include "ui/main_dialog.h"
+#include "angles/dish_angles.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <filesystem>
+#include <unistd.h>
+
+TemporaryDirectory::TemporaryDirectory()
+{
+    char pattern[] = "/tmp/quorvel-gui-XXXXXX";
+    path_ = mkdtemp(pattern);
+    previous_ = std::filesystem::current_path().string();
+    std::filesystem::current_path(path_);
+}
+
+TemporaryDirectory::~TemporaryDirectory()
+{
+    std::filesystem::current_path(previous_);
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+void WriteFile(const std::string &name, const std::string &bytes)
+{
+    std::ofstream out(name, std::ios::binary);
+    out << bytes;
+}
+
+std::string ReadFile(const std::string &name)
+{
+    std::ifstream in(name, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool FileExists(const std::string &name)
+{
+    return std::filesystem::exists(name);
+}
+
+std::string SmallDataFile(const std::string &city, const std::string &x, const std::string &y)
+{
+    return "[Location]\r\nCity=" + city + "\r\nX=" + x + "\r\nY=" + y +
+           "\r\n\r\n[Satellite]\r\n1=105.5,亚太6号\r\n2=100.5,亚洲2号\r\n3=134,亚太9号\r\n\r\n"
+           "[City]\r\n北京=116.4,39.9\r\n上海=121.4, 31.2\r\n";
+}
+
+HWND StartMainWindow()
+{
+    // The site starts at zero before the data file is read.
+    SiteLongitude = 0;
+    SiteLatitude = 0;
+    AppInstance = GetModuleHandle(nullptr);
+    HWND window = CreateDialogParam(AppInstance, IDD_MAIN, nullptr, MainDialogProc, 0);
+    Settle();
+    return window;
+}
+
+void FinishMainWindow(HWND window)
+{
+    if (!DialogHasEnded(window))
+        EndDialog(window, 0);
+    DestroyWindow(window);
+    if (window == MainWindow)
+        MainWindow = nullptr;
+    Settle();
+}
+
+std::string FieldText(int id)
+{
+    char text[512];
+    GetDlgItemText(MainWindow, id, text, sizeof text);
+    return text;
+}
+
+std::string CellText(int row, int column)
+{
+    char text[127];
+    GetCellText(row, column, text, sizeof text);
+    return text;
+}
+
+bool Enabled(int id)
+{
+    return IsWindowEnabled(GetDlgItem(MainWindow, id));
+}
+
+bool MenuItemEnabled(int command)
+{
+    return GetMenuState(MainMenu, UINT(command), MF_BYCOMMAND) == int(MF_ENABLED);
+}
+
+QWidget *Control(int id)
+{
+    return WidgetOf(GetDlgItem(MainWindow, id));
+}
+
+void TypeText(QWidget *widget, const std::string &gbk)
+{
+    const QString text = GbkToUnicode(gbk);
+    for (QChar ch : text) {
+        if (ch.unicode() < 0x80)
+            QTest::keyClick(widget, ch.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+}
+
+void PressKey(QWidget *widget, int key, Qt::KeyboardModifiers modifiers)
+{
+    QTest::keyClick(widget, Qt::Key(key), modifiers);
+}
+
+void Settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+void WhenModalAppears(std::function<void(QWidget *)> action)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, action] {
+        QWidget *modal = QApplication::activePopupWidget();
+        if (!modal) {
+            modal = QApplication::activeModalWidget();
+            if (!modal || (MainWindow && WindowOf(modal) == MainWindow))
+                return;
+        }
+        timer->stop();
+        timer->deleteLater();
+        action(modal);
+    });
+    timer->start();
+}
+
+QString Screen(const std::string &gbk)
+{
+    return GbkToUnicode(gbk);
+}

@@ -1,0 +1,6 @@
+// Placeholder until the clipboard export lands.
+#include "ui/clipboard_export.h"
+
+void CopyResultsToClipboard() {}
+
+void PutFixedField(char *&, const char *, int) {}

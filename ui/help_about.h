@@ -1,0 +1,9 @@
+// The help box and the about box with its two links.
+#pragma once
+
+#include "platform/window_system.h"
+
+INT_PTR HelpDialog(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR AboutDialog(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Window procedure installed on the two link statics of the about box.
+LRESULT LinkStaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

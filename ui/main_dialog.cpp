@@ -1,0 +1,314 @@
+// The main window: start-up, routing of every message, the table's row
+// operations, tooltips, menu states, the right-click menu and the exit.
+#include "ui/main_dialog.h"
+
+#include "datafile/datafile.h"
+#include "platform/tooltip.h"
+#include "resources/resource_ids.h"
+#include "ui/clipboard_export.h"
+#include "ui/help_about.h"
+#include "ui/satellite_editing.h"
+#include "ui/sorting.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+HINSTANCE AppInstance;
+HWND MainWindow;
+HWND TableWindow;
+HMENU MainMenu;
+HMENU SatelliteMenu;
+HWND TipWindow;
+char WorkText[512];
+
+namespace {
+
+// Text of a string-table entry for the tooltip being registered.
+char TipText[255];
+
+BOOL AddTipToControl(HWND control, LPARAM lParam)
+{
+    auto *tool = reinterpret_cast<ToolInfo *>(lParam);
+    tool->flags |= TTF_IDISHWND;
+    tool->id = reinterpret_cast<UINT_PTR>(control);
+    if (LoadString(AppInstance, GetDlgCtrlID(control), TipText, sizeof TipText) == 0)
+        return FALSE;
+    tool->text = TipText;
+    return BOOL(SendMessage(TipWindow, TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(tool)));
+}
+
+void RunCommand(unsigned command)
+{
+    switch (command) {
+    case IDOK:
+    case IDM_RECALCULATE:
+        RefreshResults();
+        break;
+    case IDM_EXIT:
+        ExitMainWindow();
+        break;
+    case IDM_ADD_SATELLITE:
+        DialogBoxParam(AppInstance, IDD_SATELLITE, MainWindow, SatelliteDialog, 0);
+        break;
+    case IDM_MODIFY_SATELLITE:
+        DialogBoxParam(AppInstance, IDD_SATELLITE, MainWindow, SatelliteDialog, 1);
+        break;
+    case IDM_DELETE_SATELLITES:
+        DeleteSelectedSatellites();
+        break;
+    case IDM_COPY_RESULTS:
+        CopyResultsToClipboard();
+        break;
+    case IDM_HELP:
+        DialogBoxParam(AppInstance, IDD_HELP, MainWindow, HelpDialog, IDD_HELP);
+        break;
+    case IDM_ABOUT:
+        DialogBoxParam(AppInstance, IDD_ABOUT, MainWindow, AboutDialog, IDD_ABOUT);
+        break;
+    case IDC_LONGITUDE:
+    case IDC_LATITUDE:
+        ValidateLocation();
+        break;
+    case IDC_CITY:
+        LookUpCity();
+        break;
+    default:
+        break;   // Esc (IDCANCEL), the summary's clicks and anything else
+    }
+}
+
+// Why a save failed, in words for the user.
+std::string FailureReason(int error)
+{
+    switch (error) {
+    case 0:
+        return "原因不明";
+    case EACCES:
+    case EPERM:
+        return "没有写入权限";
+    case EROFS:
+        return "文件系统是只读的";
+    case ENOSPC:
+        return "磁盘空间不足";
+    case EDQUOT:
+        return "超出了磁盘配额";
+    case EIO:
+        return "读写错误";
+    case ENOENT:
+        return "文件所在的目录不存在";
+    default: {
+        const char *text = strerrordesc_np(error);
+        char number[80];
+        std::snprintf(number, sizeof number, "%s (%d)", text ? text : "error", error);
+        return number;
+    }
+    }
+}
+
+enum class AfterFailedSave { Retry, BackToWindow, QuitWithoutSaving };
+
+AfterFailedSave AskAfterFailedSave(int error)
+{
+    char cwd[4096];
+    std::string path = getcwd(cwd, sizeof cwd) ? std::string(cwd) + "/Satellite.ini" : std::string("Satellite.ini");
+    char fileName[1024];
+    FileNameToText(path.c_str(), fileName, sizeof fileName);
+    const std::string text = std::string("无法保存数据文件\r\n") + fileName + "\r\n\r\n原因：" + FailureReason(error) +
+                             "\r\n\r\n不保存就退出，本次对卫星列表和接收地点的修改将会丢失。";
+    const MessageBoxButton buttons[] = {
+        {IDRETRY, "重试(&R)"},
+        {IDCANCEL, "返回窗口(&B)"},
+        {IDABORT, "不保存退出(&Q)"},
+    };
+    switch (MessageBoxButtons(MainWindow, text.c_str(), "保存失败", MB_ICONWARNING, buttons, 3, IDRETRY, IDCANCEL)) {
+    case IDRETRY:
+        return AfterFailedSave::Retry;
+    case IDABORT:
+        return AfterFailedSave::QuitWithoutSaving;
+    default:
+        return AfterFailedSave::BackToWindow;
+    }
+}
+
+} // namespace
+
+INT_PTR MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_CLOSE:
+        ExitMainWindow();
+        return TRUE;
+    case WM_INITDIALOG:
+        MainWindow = window;
+        CenterWindow(MainWindow);
+        InitMainDialog();
+        return TRUE;
+    case WM_COMMAND:
+        RunCommand(LOWORD(wParam));
+        return TRUE;
+    case WM_NOTIFY: {
+        const auto *header = reinterpret_cast<const NotifyHeader *>(lParam);
+        if (header && header->from == TableWindow) {
+            if (header->code == LVN_COLUMNCLICK)
+                SortByColumn(reinterpret_cast<const ListNotify *>(header)->subItem);
+            else if (header->code == NM_RCLICK)
+                ShowTableMenu();
+        }
+        return TRUE;
+    }
+    case WM_INITMENUPOPUP:
+        UpdateMenuStates();
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+void InitMainDialog()
+{
+    SendDlgItemMessage(MainWindow, IDC_LONGITUDE, EM_LIMITTEXT, 6, 0);
+    SendDlgItemMessage(MainWindow, IDC_LATITUDE, EM_LIMITTEXT, 6, 0);
+    SendDlgItemMessage(MainWindow, IDC_CITY, EM_LIMITTEXT, 18, 0);
+
+    SendMessage(MainWindow, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(LoadIcon(AppInstance, IDI_PROGRAM)));
+
+    // The field notifications of the next steps use these three.
+    TableWindow = GetDlgItem(MainWindow, IDC_TABLE);
+    MainMenu = GetMenu(MainWindow);
+    SatelliteMenu = GetSubMenu(MainMenu, 1);
+
+    TipWindow = CreateWindowEx(0, TOOLTIPS_CLASS, nullptr, TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                               CW_USEDEFAULT, MainWindow, nullptr, AppInstance, nullptr);
+    AddControlTip();
+
+    const std::vector<SatelliteEntry> satellites = LoadDataFile();
+
+    // Each setting runs the field's operation before the next one starts: a
+    // city found in the data file replaces the coordinates set after it.
+    SetDlgItemText(MainWindow, IDC_CITY, CityText);
+    SetDlgItemText(MainWindow, IDC_LONGITUDE, LongitudeText);
+    SetDlgItemText(MainWindow, IDC_LATITUDE, LatitudeText);
+
+    SendMessage(TableWindow, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT);
+    InsertColumn(0, 161, "卫星名称", LVCFMT_LEFT);
+    InsertColumn(1, 60, "卫星经度", LVCFMT_RIGHT);
+    InsertColumn(2, 60, "天线仰角", LVCFMT_RIGHT);
+    InsertColumn(3, 90, "天线方位角", LVCFMT_LEFT);
+    InsertColumn(4, 50, "极化角", LVCFMT_RIGHT);
+
+    for (std::size_t k = 0; k < satellites.size(); ++k) {
+        SetCellText(int(k), -1, satellites[k].name.c_str());
+        SetCellText(int(k), 1, satellites[k].longitude.c_str());
+    }
+
+    RefreshResults();
+}
+
+void CenterWindow(HWND window)
+{
+    RECT r{}, desktop{};
+    GetWindowRect(window, &r);
+    GetWindowRect(GetDesktopWindow(), &desktop);
+    const int width = r.right - r.left, height = r.bottom - r.top;
+    // Halved rounding down, so a window larger than the desktop overhangs
+    // both edges equally.
+    const int x = (desktop.right - width) >> 1;
+    const int y = (desktop.bottom - height) >> 1;
+    MoveWindow(window, x, y, width, height, FALSE);
+}
+
+void InsertColumn(int column, int width, const char *title, int alignment)
+{
+    ListColumn c{};
+    c.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT;
+    c.format = alignment;
+    c.width = width;
+    c.text = title;
+    SendMessage(TableWindow, LVM_INSERTCOLUMN, WPARAM(column), reinterpret_cast<LPARAM>(&c));
+}
+
+void SetCellText(int row, int column, const char *text)
+{
+    ListItem item{};
+    item.mask = LVIF_TEXT;
+    item.item = row;
+    item.text = const_cast<char *>(text);
+    if (column == -1) {
+        item.subItem = 0;
+        SendMessage(TableWindow, LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&item));
+    } else {
+        item.subItem = column;
+        SendMessage(TableWindow, LVM_SETITEM, 0, reinterpret_cast<LPARAM>(&item));
+    }
+}
+
+void GetCellText(int row, int column, char *buffer, int size)
+{
+    std::memset(buffer, 0, std::size_t(size));
+    ListItem item{};
+    item.mask = LVIF_TEXT;
+    item.subItem = column;
+    item.text = buffer;
+    item.textMax = size;
+    SendMessage(TableWindow, LVM_GETITEMTEXT, WPARAM(row), reinterpret_cast<LPARAM>(&item));
+}
+
+// Visits the controls in creation order and gives each its string-table text
+// as a tooltip; the walk stops at the first control without one.
+void AddControlTip()
+{
+    ToolInfo tool{};
+    tool.size = sizeof tool;
+    tool.flags = TTF_SUBCLASS;
+    tool.window = MainWindow;
+    EnumChildWindows(MainWindow, AddTipToControl, reinterpret_cast<LPARAM>(&tool));
+}
+
+void UpdateMenuStates()
+{
+    const bool selected = SendMessage(TableWindow, LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED) != -1;
+    EnableMenuItem(MainMenu, IDM_MODIFY_SATELLITE, MF_BYCOMMAND | (selected ? MF_ENABLED : MF_GRAYED));
+    EnableMenuItem(MainMenu, IDM_DELETE_SATELLITES, MF_BYCOMMAND | (selected ? MF_ENABLED : MF_GRAYED));
+    const bool empty = SendMessage(TableWindow, LVM_GETITEMCOUNT, 0, 0) == 0;
+    EnableMenuItem(MainMenu, IDM_COPY_RESULTS, MF_BYCOMMAND | (empty ? MF_GRAYED : MF_ENABLED));
+}
+
+void ShowTableMenu()
+{
+    POINT at{};
+    GetCursorPos(&at);
+    SetForegroundWindow(MainWindow);
+    TrackPopupMenu(SatelliteMenu, 0, at.x, at.y, 0, MainWindow, nullptr);
+}
+
+// Every way out passes here. A save that fails is not passed over in
+// silence: the user may try again, go back to the window (and, say, free
+// some space), or quit knowing that the changes are lost.
+void ExitMainWindow()
+{
+    for (;;) {
+        const int rows = int(SendMessage(TableWindow, LVM_GETITEMCOUNT, 0, 0));
+        std::vector<SatelliteEntry> entries;
+        entries.reserve(std::size_t(rows));
+        for (int i = 0; i < rows; ++i) {
+            char longitude[127], name[127];
+            GetCellText(i, 1, longitude, sizeof longitude);
+            GetCellText(i, 0, name, sizeof name);
+            entries.push_back(SatelliteEntry{longitude, name});
+        }
+        errno = 0;
+        if (SaveDataFile(entries))
+            break;
+        const int error = errno;
+        const AfterFailedSave answer = AskAfterFailedSave(error);
+        if (answer == AfterFailedSave::BackToWindow)
+            return;
+        if (answer == AfterFailedSave::QuitWithoutSaving)
+            break;
+    }
+    EndDialog(MainWindow, 0);
+}
