@@ -1,11 +1,8 @@
 // Sorting the satellite table by header clicks, on the real window.
-#include "tests/gui/gui_support.h"
+#include "tests/gui/table_fixture.h"
 
-#include "platform/list_control.h"
 #include "platform/qt_bridge.h"
 #include "resources/resource_ids.h"
-#include "ui/main_dialog.h"
-#include "ui/sorting.h"
 
 #include <QHeaderView>
 #include <QTest>
@@ -16,32 +13,8 @@
 
 namespace {
 
-class SortingTest : public ::testing::Test {
+class SortingTest : public TableTest {
 public:
-    TemporaryDirectory directory;
-    HWND window = nullptr;
-
-    void SetUp() override
-    {
-        SortDirections = 0;
-        WriteFile("Satellite.ini", SmallDataFile("", "116.4", "39.9"));
-        window = StartMainWindow();
-        ASSERT_NE(window, nullptr);
-    }
-
-    void TearDown() override { FinishMainWindow(window); }
-
-    // Replaces the rows; each row gives its five cells.
-    void Fill(const std::vector<std::vector<std::string>> &rows)
-    {
-        SendMessage(TableWindow, LVM_DELETEALLITEMS, 0, 0);
-        for (std::size_t r = 0; r < rows.size(); ++r) {
-            SetCellText(int(r), -1, rows[r][0].c_str());
-            for (std::size_t c = 1; c < rows[r].size(); ++c)
-                SetCellText(int(r), int(c), rows[r][c].c_str());
-        }
-    }
-
     // A single row of the given text in one column, named by its position.
     void FillColumn(int column, const std::vector<std::string> &texts)
     {
@@ -53,15 +26,6 @@ public:
             rows.push_back(row);
         }
         Fill(rows);
-    }
-
-    std::vector<std::string> Column(int column)
-    {
-        std::vector<std::string> texts;
-        const int rows = int(SendMessage(TableWindow, LVM_GETITEMCOUNT, 0, 0));
-        for (int i = 0; i < rows; ++i)
-            texts.push_back(CellText(i, column));
-        return texts;
     }
 
     // A left click on the column's header, as the user makes it.
