@@ -31,6 +31,15 @@ public:
     const std::vector<std::vector<std::string>> FiveRows = {
         {"s0", "100"}, {"s1", "110"}, {"s2", "120"}, {"s3", "130"}, {"s4", "140"}};
 
+    // Types a new site longitude without calculating. The focus stays in the
+    // field, so a box opening over the window refills nothing: only a
+    // recalculation changes the summary.
+    void ChangeSiteWithoutCalculating()
+    {
+        Control(IDC_LONGITUDE)->setFocus();
+        SetDlgItemText(MainWindow, IDC_LONGITUDE, "-74");
+    }
+
     void Select(std::initializer_list<int> rows)
     {
         for (int row : rows) {
@@ -154,7 +163,7 @@ TEST_F(EditingTest, ModifyingChangesOnlyTheTopmostSelectedRowInPlace)
 TEST_F(EditingTest, ModifyingWithoutASelectionOnlyRecalculates)
 {
     const std::string summary = FieldText(IDC_SUMMARY);
-    SetDlgItemText(MainWindow, IDC_LONGITUDE, "-74");
+    ChangeSiteWithoutCalculating();
     ASSERT_EQ(FieldText(IDC_SUMMARY), summary);
     InSatelliteBox(IDM_MODIFY_SATELLITE, [](HWND box) {
         EXPECT_EQ(Caption(GetDlgItem(box, IDOK)), "修改(&M)");
@@ -172,7 +181,7 @@ TEST_F(EditingTest, ModifyingWithoutASelectionOnlyRecalculates)
 TEST_F(EditingTest, CancelEscapeAndTheCloseBoxChangeNothing)
 {
     const std::string summary = FieldText(IDC_SUMMARY);
-    SetDlgItemText(MainWindow, IDC_LONGITUDE, "-74");
+    ChangeSiteWithoutCalculating();
     const std::vector<std::function<void(HWND)>> leave = {
         [](HWND box) { QTest::mouseClick(WidgetOf(GetDlgItem(box, IDCANCEL)), Qt::LeftButton); },
         [](HWND box) { PressKey(WidgetOf(GetDlgItem(box, IDC_SAT_NAME)), Qt::Key_Escape); },
@@ -274,7 +283,7 @@ TEST_F(EditingTest, DeletingOffersEachSelectedRowFromTheTop)
         Fill(FiveRows);
         RefreshResults();
         const std::string summary = FieldText(IDC_SUMMARY);
-        SetDlgItemText(MainWindow, IDC_LONGITUDE, "-74");
+        ChangeSiteWithoutCalculating();
         Select(c.selected);
         Confirmations confirmations(c.answers);
         SendMessage(MainWindow, WM_COMMAND, IDM_DELETE_SATELLITES, 0);
