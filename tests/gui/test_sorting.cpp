@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTreeView>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
