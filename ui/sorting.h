@@ -3,5 +3,14 @@
 
 #include "platform/window_system.h"
 
+#include <cstdint>
+
+// One bit per column: set while the column's last sort was ascending. Each
+// click on a column flips its bit first, so the first click sorts ascending.
+extern std::uint32_t SortDirections;
+
+// Sorts every row of the table by column (0 to 4).
 void SortByColumn(int column);
+// The list control's comparison: first and second are the row tags (the rows'
+// positions when the sort began), column the sort parameter.
 int CompareRows(LPARAM first, LPARAM second, LPARAM column);

@@ -1,0 +1,153 @@
+// Sorting the table by a header click, on the offscreen platform: 1,000 rows
+// in a shuffled order, every comparison reading both cells out of the list
+// control and, for a numeric column, converting both texts. Beside it, the
+// same sort of the same texts held in plain arrays, compared with strtold,
+// as a baseline for what the reading and the conversions cost.
+#include <benchmark/benchmark.h>
+
+#include "platform/list_control.h"
+#include "platform/window_system.h"
+#include "resources/resource_ids.h"
+#include "ui/main_dialog.h"
+#include "ui/sorting.h"
+
+#include <QApplication>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int Rows = 1000;
+
+struct Row {
+    std::string name, longitude, elevation;
+};
+
+std::vector<Row> MakeRows()
+{
+    std::mt19937 random(12345);
+    std::uniform_real_distribution<double> longitude(-180, 180), elevation(-90, 90);
+    std::vector<Row> rows;
+    char text[64];
+    for (int i = 0; i < Rows; ++i) {
+        Row r;
+        std::snprintf(text, sizeof text, "Satellite %d", int(random() % 100000));
+        r.name = text;
+        std::snprintf(text, sizeof text, "%.2f", longitude(random));
+        r.longitude = text;
+        std::snprintf(text, sizeof text, "%.2f", elevation(random));
+        r.elevation = text;
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+void FillTable(const std::vector<Row> &rows)
+{
+    SendMessage(TableWindow, LVM_DELETEALLITEMS, 0, 0);
+    for (int i = 0; i < int(rows.size()); ++i) {
+        SetCellText(i, -1, rows[std::size_t(i)].name.c_str());
+        SetCellText(i, 1, rows[std::size_t(i)].longitude.c_str());
+        SetCellText(i, 2, rows[std::size_t(i)].elevation.c_str());
+    }
+}
+
+// Sorts a freshly shuffled table by column on each iteration; the refill is
+// not measured. Direction bits are cleared so every sort is ascending.
+void SortTable(benchmark::State &state, int column)
+{
+    std::vector<Row> rows = MakeRows();
+    std::mt19937 random(777);
+    HWND window = CreateDialogParam(AppInstance, IDD_MAIN, nullptr, MainDialogProc, 0);
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::shuffle(rows.begin(), rows.end(), random);
+        FillTable(rows);
+        SortDirections = 0;
+        state.ResumeTiming();
+        SortByColumn(column);
+    }
+    state.counters["rows"] = double(SendMessage(TableWindow, LVM_GETITEMCOUNT, 0, 0));
+    EndDialog(window, 0);
+    DestroyWindow(window);
+}
+
+void SortThousandRowsByLongitude(benchmark::State &state)
+{
+    SortTable(state, 1);
+}
+BENCHMARK(SortThousandRowsByLongitude)->Unit(benchmark::kMillisecond);
+
+void SortThousandRowsByElevation(benchmark::State &state)
+{
+    SortTable(state, 2);
+}
+BENCHMARK(SortThousandRowsByElevation)->Unit(benchmark::kMillisecond);
+
+void SortThousandRowsByName(benchmark::State &state)
+{
+    SortTable(state, 0);
+}
+BENCHMARK(SortThousandRowsByName)->Unit(benchmark::kMillisecond);
+
+// The baseline: the same texts in 127-byte arrays, each comparison copying
+// both and converting them with strtold.
+void BaselineSortArraysWithStrtold(benchmark::State &state)
+{
+    std::vector<Row> rows = MakeRows();
+    std::mt19937 random(777);
+    std::vector<std::array<char, 127>> cells(rows.size());
+    std::vector<int> order(rows.size());
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::shuffle(rows.begin(), rows.end(), random);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            cells[i] = {};
+            std::memcpy(cells[i].data(), rows[i].longitude.data(), rows[i].longitude.size());
+            order[i] = int(i);
+        }
+        state.ResumeTiming();
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            char x[127], y[127];
+            std::memcpy(x, cells[std::size_t(a)].data(), sizeof x);
+            std::memcpy(y, cells[std::size_t(b)].data(), sizeof y);
+            return std::strtold(x, nullptr) < std::strtold(y, nullptr);
+        });
+        benchmark::DoNotOptimize(order.data());
+    }
+}
+BENCHMARK(BaselineSortArraysWithStrtold)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const std::filesystem::path previous = std::filesystem::current_path();
+    const std::filesystem::path work = std::filesystem::temp_directory_path() / "quorvel-bench-sorting";
+    std::filesystem::create_directories(work);
+    std::filesystem::current_path(work);
+
+    int qtArgc = 1;
+    QApplication application(qtArgc, argv);
+    InitCommonControls();
+    AppInstance = GetModuleHandle(nullptr);
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    std::filesystem::current_path(previous);
+    std::filesystem::remove_all(work);
+    return 0;
+}
