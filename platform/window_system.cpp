@@ -429,6 +429,7 @@ void InitCommonControls()
         return;
     done = true;
     LoadCompiledResources();
+    RelayReleasesToStatics();
     QApplication::setQuitOnLastWindowClosed(false);
     static QTranslator translator;
     if (translator.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
