@@ -154,9 +154,5 @@ struct DrawingContext {
 GdiObject *MakeFontObject(const QFont &font);
 QColor ColourOf(COLORREF colour);
 
-// Lets a left-button release over a static that takes mouse input reach it
-// also when the button was pressed elsewhere (on the dialog or a static).
-void RelayReleasesToStatics();
-
 // The widget that is handling WM_SETCURSOR, for SetCursor.
 extern QPointer<QWidget> CursorTarget;
