@@ -1,19 +1,104 @@
-// Placeholder until the exact formulas land.
+// Pointing a dish at a geostationary satellite: elevation, azimuth and feed
+// polarization from the longitude difference and the site latitude, written
+// as the texts the results table shows.
 #include "angles/dish_angles.h"
 
 #include <cstring>
 
+#include "numeric/numeric_text.h"
+#include "numeric/x87.h"
+
 long double SiteLongitude, SiteLatitude;
 DishAngleRecord DishAngleTexts;
 
-void ComputeDishAngles(const long double &)
+namespace {
+
+// Degrees to radians multiplies by pi before dividing by 180; radians to
+// degrees divides by pi before multiplying by 180. The order fixes the bits.
+inline long double ToRadians(long double x, bool degrees)
 {
-    std::strcpy(DishAngleTexts.azimuth, "");
-    std::strcpy(DishAngleTexts.elevation, "");
-    std::strcpy(DishAngleTexts.polarization, "");
+    return degrees ? x * X87Pi() / 180 : x;
 }
 
-long double CosDegrees(long double, bool) { return 0; }
-long double SinDegrees(long double, bool) { return 0; }
-long double TanDegrees(long double, bool) { return 0; }
-long double ArcTanDegrees(long double, bool) { return 0; }
+inline long double FromRadians(long double x, bool degrees)
+{
+    return degrees ? x / X87Pi() * 180 : x;
+}
+
+// Direction words, GBK.
+constexpr char SouthEast[] = "\xC4\xCF\xC6\xAB\xB6\xAB"; // 南偏东
+constexpr char SouthWest[] = "\xC4\xCF\xC6\xAB\xCE\xF7"; // 南偏西
+constexpr char NorthEast[] = "\xB1\xB1\xC6\xAB\xB6\xAB"; // 北偏东
+constexpr char NorthWest[] = "\xB1\xB1\xC6\xAB\xCE\xF7"; // 北偏西
+constexpr char DegreeWord[] = "\xB6\xC8";                // 度
+constexpr char DueWord[] = "\xD5\xFD";                   // 正
+
+} // namespace
+
+long double CosDegrees(long double x, bool degrees)
+{
+    return X87Cos(ToRadians(x, degrees));
+}
+
+long double SinDegrees(long double x, bool degrees)
+{
+    return X87Sin(ToRadians(x, degrees));
+}
+
+long double TanDegrees(long double x, bool degrees)
+{
+    return X87Tan(ToRadians(x, degrees));
+}
+
+long double ArcTanDegrees(long double y, bool degrees)
+{
+    // atan2(y, 1), so that y = +-infinity gives +-90 degrees.
+    return FromRadians(X87ArcTan2(y, 1.0L), degrees);
+}
+
+void ComputeDishAngles(const long double &satelliteLongitude)
+{
+    X87Reset();
+
+    // A latitude of exactly zero (either sign) becomes 1e-100 for good, so
+    // the site keeps a definite side of the equator in the formulas below.
+    // Only a latitude below zero makes the site southern.
+    const long double latitude = SiteLatitude;
+    const bool southern = latitude < 0;
+    if (latitude == 0)
+        SiteLatitude = NearZeroLatitude;
+
+    // Each value is worked out from the stored inputs on its own, with the
+    // longitude difference satellite minus site, not reduced to +-180.
+    {
+        const long double d = X87Fence(satelliteLongitude - SiteLongitude);
+        const long double c = CosDegrees(d, true) * CosDegrees(SiteLatitude, true);
+        const long double e = ArcTanDegrees((c - OrbitRatio) / X87Sqrt(1 - c * c), true);
+        RealToText(e, DishAngleTexts.elevation, 0, 2);
+    }
+    {
+        const long double d = X87Fence(satelliteLongitude - SiteLongitude);
+        const long double a = ArcTanDegrees(TanDegrees(d, true) / SinDegrees(SiteLatitude, true), true);
+        const char *word = a < 0 ? (southern ? NorthEast : SouthWest) : (southern ? NorthWest : SouthEast);
+        char number[20];
+        RealToText(__builtin_fabsl(a), number, 0, 2);
+        char *out = DishAngleTexts.azimuth;
+        if (std::strcmp(number, "0") == 0) {
+            // Due south or due north: the word for "due" and the first
+            // character of the direction word, no number.
+            std::memcpy(out, DueWord, 2);
+            std::memcpy(out + 2, word, 2);
+            out[4] = '\0';
+        } else {
+            const std::size_t numberLength = std::strlen(number);
+            std::memcpy(out, word, 6);
+            std::memcpy(out + 6, number, numberLength);
+            std::memcpy(out + 6 + numberLength, DegreeWord, 3);
+        }
+    }
+    {
+        const long double d = X87Fence(satelliteLongitude - SiteLongitude);
+        const long double p = ArcTanDegrees(SinDegrees(d, true) / TanDegrees(SiteLatitude, true), true);
+        RealToText(p, DishAngleTexts.polarization, 0, 2);
+    }
+}

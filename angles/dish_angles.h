@@ -16,6 +16,16 @@ extern DishAngleRecord DishAngleTexts;
 // longitude and writes their texts into DishAngleTexts.
 void ComputeDishAngles(const long double &satelliteLongitude);
 
+// The ratio of the Earth's radius to the radius of the geostationary orbit,
+// 0.151073 as the nearest extended real (biased exponent 3FFC, significand
+// 9AB2E1693C03BC4D).
+inline constexpr long double OrbitRatio = 0x9AB2E1693C03BC4Dp-66L;
+
+// Stands in for a site latitude of exactly zero, so that the formulas that
+// divide by its sine or tangent keep a side: 1e-100 as the nearest extended
+// real (biased exponent 3EB2, significand DFF9772470297EBD).
+inline constexpr long double NearZeroLatitude = 0xDFF9772470297EBDp-396L;
+
 // Trigonometry with angles in degrees when degrees is set, radians otherwise.
 long double CosDegrees(long double x, bool degrees);
 long double SinDegrees(long double x, bool degrees);

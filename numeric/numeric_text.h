@@ -17,5 +17,13 @@ int TextToReal(char *text, long double &value);
 // characters and a terminating zero.
 void RealToText(long double value, char *text, unsigned digits, int decimals);
 
-// Ten to the power x.
+// Ten to the power x, as 2^(x * log2 10) split into an integer and a
+// fractional power of two. Sets the overflow or underflow flag when the
+// result leaves the normal range.
 long double PowerOfTen(long double x);
+
+// log2 10 and log10 2 as extended reals, written as significand * 2^n so the
+// literal is the exact 80-bit pattern (significand D49A784BCD1B8AFE with
+// biased exponent 4000, and 9A209A84FBCFF799 with biased exponent 3FFD).
+inline constexpr long double L2T = 0xD49A784BCD1B8AFEp-62L;
+inline constexpr long double LG2 = 0x9A209A84FBCFF799p-65L;

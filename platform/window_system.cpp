@@ -41,16 +41,25 @@ std::unordered_set<WindowObject *> &LiveWindows()
     return live;
 }
 
-// The dialog font: the template's face first, then the CJK fonts that stand
-// in for it on our desktops.
+// The dialog font. The templates name SimSun, which our desktops do
+// not have: it stands for the CJK fonts that the install step provides, named
+// directly. Naming only families that are likely installed matters for
+// speed: each family that is missing sends every use of the font through
+// fontconfig's fallbacks (tens of milliseconds at start-up).
 QFont DialogFont(const char *face, int pointSize)
 {
-    QFont font;
+    const QString requested = face && *face ? GbkToUnicode(face) : QString();
     QStringList families;
-    if (face && *face)
-        families << GbkToUnicode(face);
-    families << QStringLiteral("SimSun") << QStringLiteral("WenQuanYi Zen Hei") << QStringLiteral("Noto Sans CJK SC")
-             << QStringLiteral("Noto Sans CJK");
+    const bool simSun = requested.isEmpty() || requested == QString(QChar(0x5B8B)) + QChar(0x4F53) ||
+                        requested.compare(QStringLiteral("SimSun"), Qt::CaseInsensitive) == 0;
+    if (!simSun)
+        families << requested;
+    // SimSun draws Latin letters and digits half as wide as a Chinese character;
+    // the Mono face of WenQuanYi Zen Hei keeps those proportions, so texts
+    // fit the fields and statics laid out for it.
+    families << QStringLiteral("WenQuanYi Zen Hei Mono") << QStringLiteral("WenQuanYi Zen Hei")
+             << QStringLiteral("Noto Sans Mono CJK SC") << QStringLiteral("Noto Sans CJK SC");
+    QFont font;
     font.setFamilies(families);
     font.setPointSize(pointSize > 0 ? pointSize : 9);
     return font;

@@ -3,6 +3,7 @@
 #include "angles/dish_angles.h"
 #include "datafile/datafile.h"
 #include "numeric/numeric_text.h"
+#include "numeric/x87.h"
 #include "resources/resource_ids.h"
 #include "ui/main_dialog.h"
 
@@ -11,13 +12,6 @@
 #include <cstring>
 
 namespace {
-
-// Round to nearest, 64-bit significand, every exception masked, flags clear.
-void ResetFloatingPoint()
-{
-    const unsigned short control = 0x037F;
-    asm volatile("fnclex\n\tfldcw %0" : : "m"(control));
-}
 
 // Whether value rounds (to nearest, ties to even) to a whole number from
 // -bound to bound. A value beyond the 32-bit integer range, an infinity or a
@@ -111,7 +105,7 @@ const char *LocationSummary()
 
 void RefreshResults()
 {
-    ResetFloatingPoint();
+    X87Reset();   // round to nearest, 64-bit significand, exceptions masked
     // Its verdict does not stop the calculation: the site is whatever the
     // fields left in SiteLongitude and SiteLatitude.
     ValidateLocation();

@@ -77,6 +77,8 @@ void FinishMainWindow(HWND window)
     if (!DialogHasEnded(window))
         EndDialog(window, 0);
     DestroyWindow(window);
+    if (window == MainWindow)
+        MainWindow = nullptr;
     Settle();
 }
 
@@ -139,7 +141,7 @@ void WhenModalAppears(std::function<void(QWidget *)> action)
         QWidget *modal = QApplication::activePopupWidget();
         if (!modal) {
             modal = QApplication::activeModalWidget();
-            if (!modal || WindowOf(modal) == MainWindow)
+            if (!modal || (MainWindow && WindowOf(modal) == MainWindow))
                 return;
         }
         timer->stop();

@@ -1,0 +1,140 @@
+// The conversions and the angle calculation against the C library doing the
+// same job, side by side in one process.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "angles/dish_angles.h"
+#include "numeric/numeric_text.h"
+
+namespace {
+
+const char *const CoordinateTexts[] = {"116.4", "-33.87", "105.5", "1e2", " 12 "};
+
+// Both sides copy the text into a fresh buffer first, because TextToReal
+// removes spaces in place; BM_CopyOnly measures that copying alone. Run with
+// --benchmark_repetitions and --benchmark_enable_random_interleaving on a
+// noisy machine.
+template <typename Convert>
+void ConvertTexts(benchmark::State &state, Convert convert)
+{
+    char buffer[16];
+    for (auto _ : state) {
+        for (const char *text : CoordinateTexts) {
+            std::memcpy(buffer, text, std::strlen(text) + 1);
+            benchmark::DoNotOptimize(buffer);
+            long double value = convert(buffer);
+            benchmark::DoNotOptimize(value);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * std::size(CoordinateTexts));
+}
+
+long double ConvertWithTextToReal(char *text)
+{
+    long double value;
+    TextToReal(text, value);
+    return value;
+}
+
+long double ConvertWithStrtold(char *text)
+{
+    return std::strtold(text, nullptr);
+}
+
+void BM_TextToReal(benchmark::State &state)
+{
+    ConvertTexts(state, ConvertWithTextToReal);
+}
+
+void BM_strtold(benchmark::State &state)
+{
+    ConvertTexts(state, ConvertWithStrtold);
+}
+
+// The copying that both sides share, to read their figures net of it.
+void BM_CopyOnly(benchmark::State &state)
+{
+    ConvertTexts(state, [](char *text) { return static_cast<long double>(text[0]); });
+}
+
+// One text at a time, for the figures per kind of text.
+template <typename Convert>
+void ConvertOne(benchmark::State &state, Convert convert)
+{
+    const char *text = CoordinateTexts[state.range(0)];
+    state.SetLabel(text);
+    char buffer[16];
+    for (auto _ : state) {
+        std::memcpy(buffer, text, std::strlen(text) + 1);
+        benchmark::DoNotOptimize(buffer);
+        long double value = convert(buffer);
+        benchmark::DoNotOptimize(value);
+    }
+}
+
+void BM_TextToRealOne(benchmark::State &state)
+{
+    ConvertOne(state, ConvertWithTextToReal);
+}
+
+void BM_strtoldOne(benchmark::State &state)
+{
+    ConvertOne(state, ConvertWithStrtold);
+}
+
+const long double TypicalAngles[] = {42.4812345L, -12.7377L, 116.4L, 0.0000156L, 90.0L,
+                                     23.9500001L, -45.77L,   0.0L,   61.37L,     -0.004L};
+
+template <typename Format>
+void FormatAngles(benchmark::State &state, Format format)
+{
+    char text[32];
+    for (auto _ : state) {
+        for (long double value : TypicalAngles) {
+            benchmark::DoNotOptimize(value);
+            format(value, text);
+            benchmark::DoNotOptimize(text);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * std::size(TypicalAngles));
+}
+
+void BM_RealToText(benchmark::State &state)
+{
+    FormatAngles(state, [](long double value, char *text) { RealToText(value, text, 0, 2); });
+}
+
+void BM_snprintf(benchmark::State &state)
+{
+    FormatAngles(state, [](long double value, char *text) { std::snprintf(text, 32, "%.2Lf", value); });
+}
+
+void BM_ComputeDishAngles(benchmark::State &state)
+{
+    char longitude[] = "116.4", latitude[] = "39.9", satellite[] = "105.5";
+    TextToReal(longitude, SiteLongitude);
+    TextToReal(latitude, SiteLatitude);
+    long double s;
+    TextToReal(satellite, s);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(s);
+        ComputeDishAngles(s);
+        benchmark::DoNotOptimize(DishAngleTexts);
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_TextToReal);
+BENCHMARK(BM_strtold);
+BENCHMARK(BM_CopyOnly);
+BENCHMARK(BM_TextToRealOne)->DenseRange(0, 4);
+BENCHMARK(BM_strtoldOne)->DenseRange(0, 4);
+BENCHMARK(BM_RealToText);
+BENCHMARK(BM_snprintf);
+BENCHMARK(BM_ComputeDishAngles);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,174 @@
+// Non-negative extended reals in integer arithmetic, rounded to the 64-bit
+// significand, half to even, exactly as the x87 unit rounds its basic
+// operations (which are correctly rounded). It lets the text conversion do
+// its additions, multiplications and divisions by ten without raising the
+// unit's sticky flags, which are expensive to clear again. Only values well
+// inside the normal range are handled: the callers keep to short texts.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+struct SoftExtended {
+    std::uint64_t significand = 0; // integer bit set, or zero for zero
+    int exponent = 0;              // value = significand * 2^exponent
+};
+
+namespace soft_extended_detail {
+
+using Wide = unsigned __int128;
+
+inline int LeadingZeros(Wide m)
+{
+    const auto high = static_cast<std::uint64_t>(m >> 64);
+    if (high != 0)
+        return __builtin_clzll(high);
+    return 64 + __builtin_clzll(static_cast<std::uint64_t>(m));
+}
+
+// m * 2^exponent, plus a sticky part below m's last bit when sticky is set,
+// rounded to 64 significant bits. A sticky part comes only with an m of more
+// than 64 bits, so it always lies below the rounding position.
+inline SoftExtended Round(Wide m, int exponent, bool sticky)
+{
+    SoftExtended r;
+    if (m == 0)
+        return r; // sticky alone never occurs: callers drop only below a set bit
+    const int bits = 128 - LeadingZeros(m);
+    if (bits <= 64) {
+        r.significand = static_cast<std::uint64_t>(m) << (64 - bits);
+        r.exponent = exponent - (64 - bits);
+        return r;
+    }
+    const int drop = bits - 64;
+    auto kept = static_cast<std::uint64_t>(m >> drop);
+    const Wide rest = m & ((Wide{1} << drop) - 1);
+    const Wide half = Wide{1} << (drop - 1);
+    if (rest > half || (rest == half && (sticky || (kept & 1))))
+        ++kept;
+    r.exponent = exponent + drop;
+    if (kept == 0) { // carried out of 64 bits
+        r.significand = 0x8000000000000000ull;
+        r.exponent += 1;
+    } else {
+        r.significand = kept;
+    }
+    return r;
+}
+
+} // namespace soft_extended_detail
+
+inline SoftExtended SoftFromInteger(std::uint64_t n)
+{
+    SoftExtended r;
+    if (n != 0) {
+        const int shift = __builtin_clzll(n);
+        r.significand = n << shift;
+        r.exponent = -shift;
+    }
+    return r;
+}
+
+inline SoftExtended SoftMultiply(SoftExtended a, SoftExtended b)
+{
+    using soft_extended_detail::Wide;
+    return soft_extended_detail::Round(Wide{a.significand} * b.significand, a.exponent + b.exponent, false);
+}
+
+inline SoftExtended SoftMultiplySmall(SoftExtended a, unsigned k)
+{
+    using soft_extended_detail::Wide;
+    return soft_extended_detail::Round(Wide{a.significand} * k, a.exponent, false);
+}
+
+inline SoftExtended SoftAdd(SoftExtended a, SoftExtended b)
+{
+    if (a.significand == 0)
+        return b;
+    if (b.significand == 0)
+        return a;
+    if (a.exponent < b.exponent) {
+        const SoftExtended t = a;
+        a = b;
+        b = t;
+    }
+    // b's significand split at a's last bit: high adds to a, low holds the
+    // bits below (its top bit the rounding bit), sticky anything further.
+    const int shift = a.exponent - b.exponent;
+    std::uint64_t high, low;
+    bool sticky;
+    if (shift == 0) {
+        high = b.significand;
+        low = 0;
+        sticky = false;
+    } else if (shift < 64) {
+        high = b.significand >> shift;
+        low = b.significand << (64 - shift);
+        sticky = false;
+    } else if (shift < 128) {
+        high = 0;
+        low = shift == 64 ? b.significand : b.significand >> (shift - 64);
+        sticky = shift > 64 && (b.significand << (128 - shift)) != 0;
+    } else {
+        // b is below a quarter of a's last unit: a stands.
+        return a;
+    }
+    SoftExtended r;
+    std::uint64_t sum;
+    const bool carry = __builtin_add_overflow(a.significand, high, &sum);
+    bool roundBit;
+    if (carry) {
+        roundBit = sum & 1;
+        sticky = sticky || low != 0;
+        sum = (sum >> 1) | 0x8000000000000000ull;
+        r.exponent = a.exponent + 1;
+    } else {
+        roundBit = (low >> 63) != 0;
+        sticky = sticky || (low << 1) != 0;
+        r.exponent = a.exponent;
+    }
+    if (roundBit && (sticky || (sum & 1))) {
+        if (++sum == 0) {
+            sum = 0x8000000000000000ull;
+            r.exponent += 1;
+        }
+    }
+    r.significand = sum;
+    return r;
+}
+
+inline SoftExtended SoftDivideByTen(SoftExtended a)
+{
+    using soft_extended_detail::Wide;
+    if (a.significand == 0)
+        return a;
+    const Wide scaled = Wide{a.significand} << 64;
+    return soft_extended_detail::Round(scaled / 10, a.exponent - 64, scaled % 10 != 0);
+}
+
+// Stores the extended real, negated when negative is set, into out without
+// passing it through the unit; the value must lie in the normal range (or
+// be zero).
+inline void SoftStore(SoftExtended a, bool negative, long double &out)
+{
+    std::uint16_t signExponent = negative ? 0x8000 : 0;
+    if (a.significand != 0)
+        signExponent |= static_cast<std::uint16_t>(a.exponent + 63 + 16383);
+    unsigned char bytes[10];
+    std::memcpy(bytes, &a.significand, 8);
+    std::memcpy(bytes + 8, &signExponent, 2);
+    std::memcpy(&out, bytes, 10);
+}
+
+// The extended real as a SoftExtended: its magnitude, with negative set
+// from its sign. Only for zeros and normal values.
+inline SoftExtended SoftFromReal(long double x, bool &negative)
+{
+    SoftExtended a;
+    std::uint16_t signExponent;
+    std::memcpy(&a.significand, &x, 8);
+    std::memcpy(&signExponent, reinterpret_cast<const unsigned char *>(&x) + 8, 2);
+    negative = (signExponent & 0x8000) != 0;
+    a.exponent = a.significand == 0 ? 0 : static_cast<int>(signExponent & 0x7FFF) - 16383 - 63;
+    return a;
+}

@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "angles/dish_angles.h"
+#include "numeric/numeric_text.h"
+#include "numeric/x87.h"
+#include "x87_test_support.h"
+
+namespace {
+
+// Sites and satellites are given as the texts a user types, converted the
+// way the program converts them.
+long double Real(const char *text)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%s", text);
+    long double value;
+    EXPECT_EQ(TextToReal(buffer, value), 1) << text;
+    return value;
+}
+
+struct Row {
+    const char *satellite;
+    const char *elevation;
+    const char *azimuth;
+    const char *polarization;
+};
+
+void ExpectRows(const char *siteLongitude, const char *siteLatitude, const std::vector<Row> &rows)
+{
+    SiteLongitude = Real(siteLongitude);
+    SiteLatitude = Real(siteLatitude);
+    for (const auto &row : rows) {
+        const long double satellite = Real(row.satellite);
+        ComputeDishAngles(satellite);
+        const std::string where = std::string(siteLongitude) + "/" + siteLatitude + " sat " + row.satellite;
+        EXPECT_STREQ(DishAngleTexts.elevation, row.elevation) << where;
+        EXPECT_STREQ(DishAngleTexts.azimuth, row.azimuth) << where;
+        EXPECT_STREQ(DishAngleTexts.polarization, row.polarization) << where;
+    }
+}
+
+} // namespace
+
+TEST(DishAngleConstants, ExactBitPatterns)
+{
+    EXPECT_EQ(Bits(OrbitRatio), "3FFC:9AB2E1693C03BC4D");
+    EXPECT_EQ(Bits(NearZeroLatitude), "3EB2:DFF9772470297EBD");
+}
+
+TEST(ComputeDishAngles, NorthernSite)
+{
+    ExpectRows("116.4", "39.9",
+               {
+                   {"105.5", "42.48", "南偏西16.71度", "-12.74"},
+                   {"100.5", "41.00", "南偏西23.95度", "-18.14"},
+                   {"134", "40.38", "南偏东26.31度", "19.88"},
+                   {"76.5", "28.42", "南偏西52.51度", "-37.49"},
+                   {"166", "21.75", "南偏东61.37度", "42.33"},
+                   {"116.4", "43.84", "正南", "0"},
+                   {"116.40001", "43.84", "南偏东1.56e-5度", "1.20e-5"},
+                   {"-30", "-45.77", "南偏东46.01度", "-33.50"},
+               });
+}
+
+TEST(ComputeDishAngles, SouthernSite)
+{
+    ExpectRows("151.2", "-33.87",
+               {
+                   {"166", "47.54", "北偏东25.36度", "-20.84"},
+                   {"134", "46.52", "北偏西29.05度", "23.78"},
+                   {"105.5", "27.76", "北偏西61.46度", "46.84"},
+                   {"151.2", "50.63", "正北", "0"}, // polarization -0 shows as 0
+               });
+}
+
+TEST(ComputeDishAngles, WesternSite)
+{
+    ExpectRows("-74", "40.7",
+               {
+                   {"-101", "35.42", "南偏西38.00度", "-27.83"},
+                   {"-61.5", "41.22", "南偏东18.78度", "14.12"},
+               });
+}
+
+// A latitude of exactly zero, of either sign, becomes 1e-100 and stays so;
+// it does not make the site southern.
+TEST(ComputeDishAngles, EquatorialSite)
+{
+    for (const char *latitude : {"0", "-0"}) {
+        ExpectRows("100", latitude,
+                   {
+                       {"105.5", "83.52", "南偏东90.00度", "90.00"},
+                       {"76.5", "62.50", "南偏西90.00度", "-90.00"},
+                       {"100", "90.00", "正南", "0"},
+                   });
+        EXPECT_EQ(Bits(SiteLatitude), Bits(NearZeroLatitude)) << latitude;
+    }
+    // A meridian satellite seen first, before anything has replaced the zero.
+    SiteLatitude = -0.0L;
+    ComputeDishAngles(SiteLongitude);
+    EXPECT_STREQ(DishAngleTexts.azimuth, "正南");
+    EXPECT_STREQ(DishAngleTexts.elevation, "90.00");
+}
+
+// The angles are computed in the default mode whatever mode the caller left.
+TEST(ComputeDishAngles, ResetsTheFloatingPointState)
+{
+    for (std::uint16_t cw : {0x0B7F, 0x007F, 0x0F7F}) {
+        SiteLongitude = Real("116.4");
+        SiteLatitude = Real("39.9");
+        const long double satellite = Real("116.40001");
+        LoadControlWord(cw);
+        ComputeDishAngles(satellite);
+        EXPECT_STREQ(DishAngleTexts.elevation, "43.84");
+        EXPECT_STREQ(DishAngleTexts.azimuth, "南偏东1.56e-5度");
+        EXPECT_STREQ(DishAngleTexts.polarization, "1.20e-5");
+        EXPECT_EQ(X87ControlWord(), X87DefaultControl);
+    }
+}
+
+TEST(DegreeFunctions, DegreesAndRadians)
+{
+    X87Reset();
+    EXPECT_EQ(ArcTanDegrees(__builtin_infl(), true), 90);
+    EXPECT_EQ(ArcTanDegrees(-__builtin_infl(), true), -90);
+    EXPECT_EQ(ArcTanDegrees(0.0L, true), 0);
+    EXPECT_NEAR(static_cast<double>(ArcTanDegrees(1, true)), 45, 1e-15);
+    EXPECT_NEAR(static_cast<double>(ArcTanDegrees(1, false)), M_PI / 4, 1e-15);
+    EXPECT_NEAR(static_cast<double>(CosDegrees(60, true)), 0.5, 1e-18);
+    EXPECT_NEAR(static_cast<double>(SinDegrees(30, true)), 0.5, 1e-18);
+    EXPECT_NEAR(static_cast<double>(TanDegrees(45, true)), 1, 1e-18);
+    EXPECT_NEAR(static_cast<double>(CosDegrees(M_PI / 3, false)), 0.5, 1e-15);
+    EXPECT_NEAR(static_cast<double>(SinDegrees(M_PI / 6, false)), 0.5, 1e-15);
+    EXPECT_NEAR(static_cast<double>(TanDegrees(M_PI / 4, false)), 1, 1e-15);
+}
+
+// Angles beyond the range of the trigonometric instructions are reduced
+// rather than passed through unchanged.
+TEST(DegreeFunctions, HugeAngles)
+{
+    X87Reset();
+    for (long double x : {0x1p70L, -1e300L, 1e4000L}) {
+        const long double s = SinDegrees(x, false);
+        const long double c = CosDegrees(x, false);
+        EXPECT_NEAR(static_cast<double>(s * s + c * c), 1.0, 1e-15) << static_cast<double>(x);
+        EXPECT_NEAR(static_cast<double>(TanDegrees(x, false) - s / c), 0.0,
+                    1e-12 * std::fabs(static_cast<double>(s / c)) + 1e-15);
+    }
+    EXPECT_TRUE(std::isnan(SinDegrees(__builtin_infl(), true)));
+    EXPECT_TRUE(std::isnan(TanDegrees(__builtin_nanl(""), true)));
+
+    SiteLongitude = 0;
+    SiteLatitude = Real("39.9");
+    ComputeDishAngles(1e300L);
+    EXPECT_LT(std::strlen(DishAngleTexts.azimuth), 50u);
+    EXPECT_STRNE(DishAngleTexts.elevation, "Error");
+}

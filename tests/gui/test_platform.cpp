@@ -1,0 +1,295 @@
+// The window system on its own: what controls report to their dialog, the
+// keys of a dialog, the GBK texts, the list control and message boxes.
+#include "tests/gui/gui_support.h"
+
+#include "platform/gbk.h"
+#include "platform/list_control.h"
+#include "platform/qt_bridge.h"
+#include "resources/resource_ids.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Dialog 2600 with a procedure that records what reaches it.
+std::vector<std::pair<unsigned, unsigned>> Commands;   // (id, code)
+int Closes = 0;
+
+INT_PTR RecordingProc(HWND, UINT message, WPARAM wParam, LPARAM)
+{
+    if (message == WM_COMMAND)
+        Commands.emplace_back(LOWORD(wParam), HIWORD(wParam));
+    if (message == WM_CLOSE)
+        ++Closes;
+    return message == WM_INITDIALOG || message == WM_COMMAND || message == WM_CLOSE;
+}
+
+class PlatformTest : public ::testing::Test {
+protected:
+    HWND dialog = nullptr;
+
+    void SetUp() override
+    {
+        Commands.clear();
+        Closes = 0;
+        dialog = CreateDialogParam(GetModuleHandle(nullptr), IDD_SATELLITE, nullptr, RecordingProc, 0);
+        ASSERT_NE(dialog, nullptr);
+        Settle();
+        Commands.clear();
+    }
+    void TearDown() override { DestroyWindow(dialog); }
+
+    QWidget *Item(int id) { return WidgetOf(GetDlgItem(dialog, id)); }
+    std::vector<std::pair<unsigned, unsigned>> Take() { return std::exchange(Commands, {}); }
+};
+
+using Codes = std::vector<std::pair<unsigned, unsigned>>;
+
+TEST_F(PlatformTest, EditsReportEveryChangeAndFocusChangeAtOnce)
+{
+    SetDlgItemText(dialog, IDC_SAT_LONGITUDE, "12");
+    EXPECT_EQ(Take(), (Codes{{IDC_SAT_LONGITUDE, EN_UPDATE}, {IDC_SAT_LONGITUDE, EN_CHANGE}}));
+    SetDlgItemText(dialog, IDC_SAT_LONGITUDE, "12");
+    EXPECT_EQ(Take().size(), 2u) << "setting the same text reports again";
+    EnableWindow(GetDlgItem(dialog, IDC_SAT_LONGITUDE), FALSE);
+    Take();   // the focus moves on from a disabled field
+    SetDlgItemText(dialog, IDC_SAT_LONGITUDE, "3");
+    EXPECT_EQ(Take().size(), 2u) << "a disabled field reports too";
+    EnableWindow(GetDlgItem(dialog, IDC_SAT_LONGITUDE), TRUE);
+
+    Item(IDC_SAT_LONGITUDE)->setFocus();
+    Take();
+    QTest::keyClick(Item(IDC_SAT_LONGITUDE), Qt::Key_End);
+    QTest::keyClick(Item(IDC_SAT_LONGITUDE), '4');
+    EXPECT_EQ(Take(), (Codes{{IDC_SAT_LONGITUDE, EN_UPDATE}, {IDC_SAT_LONGITUDE, EN_CHANGE}}));
+    Item(IDC_SAT_NAME)->setFocus();
+    EXPECT_EQ(Take(), (Codes{{IDC_SAT_LONGITUDE, EN_KILLFOCUS}, {IDC_SAT_NAME, EN_SETFOCUS}}));
+
+    SendDlgItemMessage(dialog, IDC_SAT_NAME, EM_LIMITTEXT, 3, 0);
+    TypeText(Item(IDC_SAT_NAME), "a北b");
+    char got[32];
+    GetDlgItemText(dialog, IDC_SAT_NAME, got, sizeof got);
+    EXPECT_STREQ(got, "a北");
+    const Codes last = Take();
+    EXPECT_EQ(last.back(), (std::pair<unsigned, unsigned>{IDC_SAT_NAME, EN_MAXTEXT}));
+}
+
+// Enter presses the focused push button or else the enabled default button;
+// Esc sends command 2; the close box sends WM_CLOSE.
+TEST_F(PlatformTest, DialogKeysAndTheCloseBox)
+{
+    QWidget *window = WidgetOf(dialog);
+    Item(IDC_SAT_LONGITUDE)->setFocus();
+    Take();
+    QTest::keyClick(Item(IDC_SAT_LONGITUDE), Qt::Key_Return);
+    EXPECT_EQ(Take(), (Codes{{IDOK, BN_CLICKED}}));
+    QTest::keyClick(Item(IDC_SAT_LONGITUDE), Qt::Key_Escape);
+    EXPECT_EQ(Take(), (Codes{{IDCANCEL, BN_CLICKED}}));
+    EnableWindow(GetDlgItem(dialog, IDOK), FALSE);
+    QTest::keyClick(Item(IDC_SAT_LONGITUDE), Qt::Key_Return);
+    EXPECT_TRUE(Take().empty()) << "a disabled default button is not pressed";
+    Item(IDCANCEL)->setFocus();
+    Take();
+    QTest::keyClick(Item(IDCANCEL), Qt::Key_Return);
+    EXPECT_EQ(Take(), (Codes{{IDCANCEL, BN_CLICKED}}));
+    window->close();
+    EXPECT_EQ(Closes, 1);
+    EXPECT_TRUE(window->isVisible()) << "only the procedure ends a dialog";
+}
+
+// Bytes that are not GBK show as replacement marks but come back unchanged;
+// a text read into a small buffer never ends in half a character.
+TEST_F(PlatformTest, TextsKeepTheirBytesThroughEveryControl)
+{
+    const std::string bytes = "A\x81\x20\xFF" "B北\x80\xFE";
+    for (int id : {int(IDC_SAT_LONGITUDE), int(IDOK), int(IDCANCEL)}) {
+        SetDlgItemText(dialog, id, bytes.c_str());
+        char back[64];
+        GetDlgItemText(dialog, id, back, sizeof back);
+        EXPECT_EQ(std::string(back), bytes) << id;
+    }
+    SetWindowText(dialog, bytes.c_str());
+    char caption[64];
+    GetWindowText(dialog, caption, sizeof caption);
+    EXPECT_EQ(std::string(caption), bytes);
+
+    const QString shown = static_cast<QLineEdit *>(Item(IDC_SAT_LONGITUDE))->text();
+    EXPECT_EQ(shown, QString::fromUtf8("A\xEF\xBF\xBD \xEF\xBF\xBD" "B\xE5\x8C\x97\xE2\x82\xAC\xEF\xBF\xBD"));
+
+    char small[7];
+    SetDlgItemText(dialog, IDC_SAT_NAME, "abcde北京");
+    EXPECT_EQ(GetDlgItemText(dialog, IDC_SAT_NAME, small, sizeof small), 5u);
+    EXPECT_STREQ(small, "abcde");
+
+    // Once the user edits, the screen text is what counts.
+    Item(IDC_SAT_NAME)->setFocus();
+    QTest::keyClick(Item(IDC_SAT_NAME), Qt::Key_End);
+    QTest::keyClick(Item(IDC_SAT_NAME), Qt::Key_Backspace);
+    char edited[32];
+    GetDlgItemText(dialog, IDC_SAT_NAME, edited, sizeof edited);
+    EXPECT_STREQ(edited, "abcde北");
+}
+
+TEST(GbkConversion, LoneAndInvalidBytesBecomeOneMarkEach)
+{
+    EXPECT_EQ(GbkToUnicode("\xB1"), QString(QChar::ReplacementCharacter));
+    EXPECT_EQ(GbkToUnicode("\xB1\x7F"), QString(QChar::ReplacementCharacter) + QChar(0x7F));
+    EXPECT_EQ(UnicodeToGbk(GbkToUnicode("南偏西16.71度")), "南偏西16.71度");
+    EXPECT_EQ(GbkCutPoint("北京", 3), 2u);
+    EXPECT_EQ(GbkCutPoint("\xFF\xB1\xB1", 2), 1u);
+}
+
+// The list control on its own: rows, cells, item values, selection, sorting.
+class ListTest : public ::testing::Test {
+protected:
+    TemporaryDirectory directory;
+    HWND main = nullptr;
+    HWND list = nullptr;
+
+    void SetUp() override
+    {
+        WriteFile("Satellite.ini", SmallDataFile("", "116.4", "39.9"));
+        main = StartMainWindow();
+        list = GetDlgItem(main, IDC_TABLE);
+    }
+    void TearDown() override { FinishMainWindow(main); }
+
+    std::string Cell(int row, int column)
+    {
+        char text[127] = {};
+        ListItem item{};
+        item.subItem = column;
+        item.text = text;
+        item.textMax = sizeof text;
+        SendMessage(list, LVM_GETITEMTEXT, WPARAM(row), reinterpret_cast<LPARAM>(&item));
+        return text;
+    }
+    void Select(int row, bool on)
+    {
+        ListItem item{};
+        item.stateMask = LVIS_SELECTED;
+        item.state = on ? UINT(LVIS_SELECTED) : 0u;
+        SendMessage(list, LVM_SETITEMSTATE, WPARAM(row), reinterpret_cast<LPARAM>(&item));
+    }
+    void SetValue(int row, LPARAM value)
+    {
+        ListItem item{};
+        item.mask = LVIF_PARAM;
+        item.item = row;
+        item.itemValue = value;
+        SendMessage(list, LVM_SETITEM, 0, reinterpret_cast<LPARAM>(&item));
+    }
+};
+
+HWND SortedList;
+bool RowsMovedDuringSort;
+std::vector<std::string> LongitudesAtStart;
+
+// Compares the longitude texts found at the positions the tags name, and
+// notes any row that is no longer where it was when the sort began.
+int CompareByLongitudeText(LPARAM a, LPARAM b, LPARAM column)
+{
+    char first[127] = {}, second[127] = {};
+    ListItem item{};
+    item.subItem = int(column);
+    item.textMax = sizeof first;
+    item.text = first;
+    SendMessage(SortedList, LVM_GETITEMTEXT, WPARAM(a), reinterpret_cast<LPARAM>(&item));
+    item.text = second;
+    SendMessage(SortedList, LVM_GETITEMTEXT, WPARAM(b), reinterpret_cast<LPARAM>(&item));
+    if (first != LongitudesAtStart[std::size_t(a)] || second != LongitudesAtStart[std::size_t(b)])
+        RowsMovedDuringSort = true;
+    return std::string(first).compare(second);
+}
+
+TEST_F(ListTest, SortingComparesRowsWhereTheyStoodAndSelectionFollowsTheRows)
+{
+    ASSERT_EQ(SendMessage(list, LVM_GETITEMCOUNT, 0, 0), 3);
+    // Rows as loaded: 105.5 亚太6号, 100.5 亚洲2号, 134 亚太9号.
+    LongitudesAtStart.clear();
+    for (int i = 0; i < 3; ++i) {
+        SetValue(i, i);
+        LongitudesAtStart.push_back(Cell(i, 1));
+    }
+    Select(2, true);
+    SortedList = list;
+    RowsMovedDuringSort = false;
+    SendMessage(list, LVM_SORTITEMS, 1, reinterpret_cast<LPARAM>(&CompareByLongitudeText));
+    EXPECT_FALSE(RowsMovedDuringSort);
+    EXPECT_EQ(Cell(0, 1), "100.5");
+    EXPECT_EQ(Cell(1, 1), "105.5");
+    EXPECT_EQ(Cell(2, 1), "134");
+    EXPECT_EQ(Cell(2, 0), "亚太9号");
+    EXPECT_EQ(SendMessage(list, LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED), 2) << "selection moved with its row";
+    EXPECT_EQ(SendMessage(list, LVM_GETITEMPARAM, 0, 0), 1) << "item values move with their rows";
+}
+
+TEST_F(ListTest, RowsCellsValuesAndTheNextSelectedRow)
+{
+    ListItem insert{};
+    insert.mask = LVIF_TEXT;
+    insert.item = 1;
+    insert.text = const_cast<char *>("新");
+    EXPECT_EQ(SendMessage(list, LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&insert)), 1);
+    EXPECT_EQ(Cell(1, 0), "新");
+    EXPECT_EQ(Cell(1, 1), "");
+    EXPECT_EQ(SendMessage(list, LVM_GETITEMPARAM, 1, 0), 0) << "a new row's value is 0";
+    SetValue(1, LPARAM(0x7FFFFFFF));
+    ListItem text{};
+    text.mask = LVIF_TEXT;
+    text.item = 1;
+    text.subItem = 3;
+    text.text = const_cast<char *>("正南");
+    SendMessage(list, LVM_SETITEM, 0, reinterpret_cast<LPARAM>(&text));
+    EXPECT_EQ(SendMessage(list, LVM_GETITEMPARAM, 1, 0), 0x7FFFFFFF) << "setting text keeps the value";
+
+    Select(0, true);
+    Select(2, true);
+    Select(3, true);
+    EXPECT_EQ(SendMessage(list, LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED), 0);
+    EXPECT_EQ(SendMessage(list, LVM_GETNEXTITEM, 0, LVNI_SELECTED), 2);
+    EXPECT_EQ(SendMessage(list, LVM_GETNEXTITEM, 3, LVNI_SELECTED), -1);
+    SendMessage(list, LVM_DELETEITEM, 2, 0);
+    EXPECT_EQ(SendMessage(list, LVM_GETNEXTITEM, 0, LVNI_SELECTED), 2) << "the row below moved up, still selected";
+    EXPECT_EQ(SendMessage(list, LVM_GETSELECTEDCOUNT, 0, 0), 2);
+}
+
+// Yes, No and Cancel come back as 6, 7 and 2; Esc and the close box cancel.
+TEST(MessageBoxTest, AnswersAreSixSevenAndTwo)
+{
+    struct Case {
+        const char *what;
+        std::function<void(QMessageBox *)> answer;
+        int expected;
+    };
+    const Case cases[] = {
+        {"yes", [](QMessageBox *b) { b->button(QMessageBox::Yes)->click(); }, IDYES},
+        {"no", [](QMessageBox *b) { b->button(QMessageBox::No)->click(); }, IDNO},
+        {"cancel", [](QMessageBox *b) { b->button(QMessageBox::Cancel)->click(); }, IDCANCEL},
+        {"Esc", [](QMessageBox *b) { QTest::keyClick(b, Qt::Key_Escape); }, IDCANCEL},
+        {"close box", [](QMessageBox *b) { b->close(); }, IDCANCEL},
+        {"Enter on the default (No)", [](QMessageBox *b) { QTest::keyClick(b, Qt::Key_Return); }, IDNO},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        bool titled = false;
+        WhenModalAppears([&](QWidget *box) {
+            titled = box->windowTitle() == Screen("警告！");
+            c.answer(static_cast<QMessageBox *>(box));
+        });
+        EXPECT_EQ(MessageBox(nullptr, "真的要删除下面的卫星参数吗?\r\n甲", "警告！",
+                             MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2),
+                  c.expected);
+        EXPECT_TRUE(titled);
+    }
+}
+
+} // namespace
