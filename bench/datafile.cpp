@@ -1,0 +1,140 @@
+// The data file's two costly paths, each beside its baseline in the same run:
+// a city lookup against reading the file's bytes into memory, and a save
+// against writing the same number of bytes once. Flushing to disk is left
+// out of both sides. Compare the pairs' times; the Save family over growing
+// files shows the cost per byte staying flat.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "datafile/atomic_file.h"
+#include "datafile/datafile.h"
+#include "datafile/text_encoding.h"
+
+namespace {
+
+// Two-byte GBK characters for the city names.
+const char *const kSyllables[] = {"\xB1\xB1", "\xBE\xA9", "\xC9\xCF", "\xBA\xA3", "\xB9\xE3", "\xD6\xDD",
+                                  "\xCE\xF7", "\xB0\xB2", "\xC4\xCF", "\xCE\xE4"};
+
+std::string CityName(int i)
+{
+    return std::string(kSyllables[i % 10]) + kSyllables[(i / 10) % 10] + std::to_string(i);
+}
+
+// A data file of the usual form with the given numbers of satellites and
+// cities (3,000 cities make about 80 KB).
+std::string MakeFile(int satellites, int cities, bool utf8)
+{
+    std::string file = "[Location]\r\nCity=" + CityName(7) + "\r\nX=116.40\r\nY=39.90\r\n\r\n[Satellite]\r\n";
+    for (int i = 1; i <= satellites; ++i)
+        file += std::to_string(i) + "=" + std::to_string(i % 180) + ".5," + kSyllables[i % 10] + "Sat" +
+                std::to_string(i) + "\r\n";
+    file += "\r\n[City]\r\n";
+    for (int i = 0; i < cities; ++i)
+        file += CityName(i) + "=" + std::to_string(73 + i % 60) + ".40, " + std::to_string(18 + i % 35) +
+                ".90\r\n";
+    return utf8 ? datafile::GbkToUtf8(file) : file;
+}
+
+class WorkDirectory {
+public:
+    WorkDirectory()
+    {
+        // QUORVEL_BENCH_DIR picks the file system (for instance /dev/shm).
+        const char *base = std::getenv("QUORVEL_BENCH_DIR");
+        std::string pattern = std::string(base ? base : "/tmp") + "/quorvel-bench-XXXXXX";
+        if (!mkdtemp(pattern.data()))
+            std::abort();
+        path_ = pattern;
+        home_ = std::filesystem::current_path();
+        std::filesystem::current_path(path_);
+    }
+    ~WorkDirectory()
+    {
+        std::filesystem::current_path(home_);
+        std::filesystem::remove_all(path_);
+    }
+
+private:
+    std::filesystem::path path_, home_;
+};
+
+void Put(const char *path, const std::string &bytes)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+void BM_ReadFileBytes(benchmark::State &state)
+{
+    WorkDirectory dir;
+    Put("Satellite.ini", MakeFile(40, 3000, state.range(0)));
+    std::string bytes;
+    for (auto _ : state) {
+        datafile::ReadWholeFile("Satellite.ini", bytes);
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
+}
+
+// The city looked up is the last one of the table, so the whole file is read.
+void BM_ReadCityCoordinates(benchmark::State &state)
+{
+    WorkDirectory dir;
+    const std::string file = MakeFile(40, 3000, state.range(0));
+    Put("Satellite.ini", file);
+    const std::string name = CityName(2999);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReadCityCoordinates(name.c_str()));
+    if (!ReadCityCoordinates(name.c_str()))
+        state.SkipWithError("city not found");
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(file.size()));
+}
+
+void BM_WriteFileBytes(benchmark::State &state)
+{
+    WorkDirectory dir;
+    const std::string file = MakeFile(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), false);
+    for (auto _ : state) {
+        const int fd = open("plain.ini", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        benchmark::DoNotOptimize(write(fd, file.data(), file.size()));
+        close(fd);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(file.size()));
+}
+
+void BM_SaveDataFile(benchmark::State &state)
+{
+    WorkDirectory dir;
+    const std::string file = MakeFile(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), false);
+    Put("Satellite.ini", file);
+    const std::vector<SatelliteEntry> rows = LoadDataFile();
+    datafile::SetFlushToDisk(false);
+    for (auto _ : state)
+        if (!SaveDataFile(rows))
+            state.SkipWithError("save failed");
+    datafile::SetFlushToDisk(true);
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(file.size()));
+}
+
+void SaveSizes(benchmark::internal::Benchmark *b)
+{
+    for (int scale : {1, 2, 4, 8})
+        b->Args({2500 * scale, 750 * scale});
+}
+
+} // namespace
+
+BENCHMARK(BM_ReadFileBytes)->Arg(0)->Arg(1)->ArgName("utf8");
+BENCHMARK(BM_ReadCityCoordinates)->Arg(0)->Arg(1)->ArgName("utf8");
+BENCHMARK(BM_WriteFileBytes)->Apply(SaveSizes)->ArgNames({"satellites", "cities"});
+BENCHMARK(BM_SaveDataFile)->Apply(SaveSizes)->ArgNames({"satellites", "cities"});
+
+BENCHMARK_MAIN();

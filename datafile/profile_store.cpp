@@ -1,0 +1,675 @@
+#include "datafile/profile_store.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+
+#include "datafile/text_encoding.h"
+
+namespace datafile {
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool IsLead(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string_view Trim(std::string_view s)
+{
+    std::size_t b = 0, e = s.size();
+    while (b < e && IsBlank(s[b]))
+        ++b;
+    while (e > b && IsBlank(s[e - 1]))
+        --e;
+    return s.substr(b, e - b);
+}
+
+// Appends a text as it may stand in one line: up to its first zero byte,
+// and with line breaks turned into blanks so that it cannot split the line.
+// Whether a text holds no byte below 14, so no zero byte and no line break.
+bool OneLineAlready(std::string_view text)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHigh = 0x8080808080808080ULL;
+    std::size_t n = 0;
+    for (; n + 8 <= text.size(); n += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + n, 8);
+        if ((word - 14 * kOnes) & ~word & kHigh)
+            return false;
+    }
+    for (; n < text.size(); ++n)
+        if (static_cast<unsigned char>(text[n]) <= '\r')
+            return false;
+    return true;
+}
+
+void AppendOneLine(std::string &out, std::string_view text)
+{
+    if (OneLineAlready(text)) {
+        out += text;
+        return;
+    }
+    for (std::size_t n = 0; n < text.size() && text[n] != '\0'; ++n)
+        out += text[n] == '\r' || text[n] == '\n' ? ' ' : text[n];
+}
+
+// A name given by the program, in the file's encoding, as it is compared.
+std::string WantedName(std::string_view gbk, bool utf8)
+{
+    std::string name;
+    AppendOneLine(name, gbk);
+    if (utf8)
+        name = GbkToUtf8(name);
+    return std::string(Trim(name));
+}
+
+} // namespace
+
+LineSyntax ClassifyLine(std::string_view line, bool utf8)
+{
+    LineSyntax syntax;
+    std::size_t i = 0;
+    while (i < line.size() && IsBlank(line[i]))
+        ++i;
+    if (i == line.size())
+        return syntax;
+    if (line[i] == ';' || line[i] == '#') {
+        syntax.kind = LineKind::Comment;
+        return syntax;
+    }
+    if (line[i] == '[') {
+        std::size_t j = i + 1;
+        while (j < line.size() && line[j] != ']')
+            j += !utf8 && IsLead(static_cast<unsigned char>(line[j])) && j + 1 < line.size() ? 2 : 1;
+        j = std::min(j, line.size());
+        const std::string_view name = Trim(line.substr(i + 1, j - (i + 1)));
+        syntax.kind = LineKind::Section;
+        syntax.name_begin = name.data() - line.data();
+        syntax.name_end = syntax.name_begin + name.size();
+        return syntax;
+    }
+    const std::size_t eq = line.find('=', i);
+    std::size_t key_end = eq == std::string_view::npos ? i : eq;
+    while (key_end > i && IsBlank(line[key_end - 1]))
+        --key_end;
+    if (key_end == i) {
+        syntax.kind = LineKind::Other;
+        return syntax;
+    }
+    std::size_t vb = eq + 1, ve = line.size();
+    while (vb < ve && IsBlank(line[vb]))
+        ++vb;
+    while (ve > vb && IsBlank(line[ve - 1]))
+        --ve;
+    syntax.kind = LineKind::Entry;
+    syntax.name_begin = i;
+    syntax.name_end = key_end;
+    syntax.value_begin = vb;
+    syntax.value_end = ve;
+    return syntax;
+}
+
+bool IsEntry(std::string_view line)
+{
+    std::size_t i = 0;
+    while (i < line.size() && IsBlank(line[i]))
+        ++i;
+    if (i == line.size())
+        return false;
+    const char c = line[i];
+    // A non-blank first byte other than '=' starts a non-empty name.
+    return c != ';' && c != '#' && c != '[' && c != '=' &&
+           std::memchr(line.data() + i, '=', line.size() - i) != nullptr;
+}
+
+bool NamesEqual(std::string_view a, std::string_view b, bool utf8)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i] && Lower(a[i]) != Lower(b[i]))
+            return false;
+        // The byte after a GBK lead byte is the second half of a character
+        // and must match exactly.
+        if (!utf8 && IsLead(static_cast<unsigned char>(a[i])) && i + 1 < a.size()) {
+            ++i;
+            if (a[i] != b[i])
+                return false;
+        }
+    }
+    return true;
+}
+
+std::string DeliverValue(std::string_view raw, bool utf8, std::size_t size)
+{
+    std::string value = utf8 ? Utf8ToGbk(raw) : std::string(raw);
+    const std::size_t limit = size == 0 ? 0 : size - 1;
+    value.resize(std::min({value.size(), limit, value.find('\0')}));
+    return value;
+}
+
+namespace {
+
+// The line scan behind FindProfileValue for names with ASCII letters, which
+// may stand in the file in any letter case.
+bool ScanLines(std::string_view bytes, std::size_t start, std::string_view wanted_section,
+               std::string_view wanted_key, bool utf8, std::string_view &value)
+{
+    const char first = Lower(wanted_key[0]);
+    const char *p = bytes.data() + start;
+    const char *const end = bytes.data() + bytes.size();
+    bool in_section = false;
+    while (p < end) {
+        const char *eol = static_cast<const char *>(std::memchr(p, '\n', end - p));
+        const char *line_end = eol ? eol : end;
+        const char *q = p;
+        while (q < line_end && IsBlank(*q))
+            ++q;
+        // Most lines are rejected by their first byte.
+        if (q < line_end && (*q == '[' || (in_section && Lower(*q) == first))) {
+            const std::string_view line(p, line_end - p);
+            const LineSyntax syntax = ClassifyLine(line, utf8);
+            const std::string_view name = line.substr(syntax.name_begin, syntax.name_end - syntax.name_begin);
+            if (syntax.kind == LineKind::Section) {
+                in_section = NamesEqual(name, wanted_section, utf8);
+            } else if (syntax.kind == LineKind::Entry && NamesEqual(name, wanted_key, utf8)) {
+                value = line.substr(syntax.value_begin, syntax.value_end - syntax.value_begin);
+                return true;
+            }
+        }
+        p = eol ? eol + 1 : end;
+    }
+    return false;
+}
+
+} // namespace
+
+bool FindProfileValue(std::string_view bytes, std::string_view section, std::string_view key,
+                      std::string_view &value, bool &utf8)
+{
+    utf8 = LooksLikeUtf8(bytes);
+    const std::string wanted_section = WantedName(section, utf8);
+    const std::string wanted_key = WantedName(key, utf8);
+    if (wanted_key.empty())
+        return false;
+    const std::size_t start = Utf8MarkLength(bytes);
+    if (std::any_of(wanted_key.begin(), wanted_key.end(), [](char c) { return Lower(c) != c || (c >= 'a' && c <= 'z'); }))
+        return ScanLines(bytes, start, wanted_section, wanted_key, utf8, value);
+
+    // A name without letters stands in the file byte for byte: search for
+    // it, and follow the section lines only up to each place it is found.
+    const auto line_begin = [&](std::size_t pos) {
+        while (pos > start && IsBlank(bytes[pos - 1]))
+            --pos;
+        return pos;
+    };
+    const auto starts_line = [&](std::size_t pos) { return pos == start || bytes[pos - 1] == '\n'; };
+    const auto line_end = [&](std::size_t pos) {
+        const std::size_t lf = bytes.find('\n', pos);
+        return lf == std::string_view::npos ? bytes.size() : lf;
+    };
+    bool in_section = false;
+    std::size_t sections_done = start; // section lines before this are followed
+    for (std::size_t pos = start;;) {
+        const std::size_t hit = bytes.find(wanted_key, pos);
+        if (hit == std::string_view::npos)
+            return false;
+        while (sections_done < hit) {
+            const void *bracket = std::memchr(bytes.data() + sections_done, '[', hit - sections_done);
+            if (bracket == nullptr) {
+                sections_done = hit;
+                break;
+            }
+            const std::size_t at = static_cast<const char *>(bracket) - bytes.data();
+            const std::size_t begin = line_begin(at);
+            sections_done = at + 1;
+            if (!starts_line(begin))
+                continue;
+            const std::size_t end = line_end(at);
+            const std::string_view line = bytes.substr(begin, end - begin);
+            const LineSyntax syntax = ClassifyLine(line, utf8);
+            in_section = NamesEqual(line.substr(syntax.name_begin, syntax.name_end - syntax.name_begin),
+                                    wanted_section, utf8);
+            sections_done = end;
+        }
+        const std::size_t begin = line_begin(hit);
+        if (in_section && starts_line(begin)) {
+            const std::string_view line = bytes.substr(begin, line_end(hit) - begin);
+            const LineSyntax syntax = ClassifyLine(line, utf8);
+            if (syntax.kind == LineKind::Entry &&
+                NamesEqual(line.substr(syntax.name_begin, syntax.name_end - syntax.name_begin), wanted_key, utf8)) {
+                value = line.substr(syntax.value_begin, syntax.value_end - syntax.value_begin);
+                return true;
+            }
+        }
+        pos = hit + 1;
+    }
+}
+
+namespace {
+
+// Calls f(text, ending) for each line of bytes that hold whole lines.
+template <class F>
+void ForEachLine(std::string_view bytes, F &&f)
+{
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        const std::size_t lf = bytes.find('\n', pos);
+        if (lf == std::string_view::npos) {
+            f(bytes.substr(pos), std::string_view());
+            return;
+        }
+        const bool crlf = lf > pos && bytes[lf - 1] == '\r';
+        f(bytes.substr(pos, lf - pos - crlf), bytes.substr(lf - crlf, 1 + crlf));
+        pos = lf + 1;
+    }
+}
+
+} // namespace
+
+ProfileFile::Line ProfileFile::MakeLine(std::string_view range, bool run)
+{
+    Line line;
+    const std::size_t n = range.size();
+    if (n > 0 && range[n - 1] == '\n') {
+        const bool crlf = n >= 2 && range[n - 2] == '\r';
+        line.text = range.substr(0, n - 1 - crlf);
+        line.eol = range.substr(n - 1 - crlf);
+    } else {
+        line.text = range;
+    }
+    line.run = run;
+    line.classified = false;
+    return line;
+}
+
+ProfileFile::ProfileFile(std::string bytes) : bytes_(std::move(bytes))
+{
+    utf8_ = LooksLikeUtf8(bytes_);
+    const std::string_view all(bytes_);
+    mark_ = all.substr(0, Utf8MarkLength(all));
+    const std::size_t start = mark_.size();
+    const std::size_t first_lf = all.find('\n', start);
+    // New lines end like the file's first line; CR LF is the traditional
+    // form of these files when there is nothing to go by.
+    eol_ = first_lf != std::string_view::npos && (first_lf == start || all[first_lf - 1] != '\r') ? "\n" : "\r\n";
+    lines_.reserve(64);
+
+    // Only section lines are found now. The lines between two of them stay
+    // one run, looked at line by line only when their section is used.
+    std::size_t run_begin = start, search = start;
+    while (search < all.size()) {
+        const void *hit = std::memchr(all.data() + search, '[', all.size() - search);
+        if (hit == nullptr)
+            break;
+        const std::size_t bracket = static_cast<const char *>(hit) - all.data();
+        std::size_t line_begin = bracket;
+        while (line_begin > start && IsBlank(all[line_begin - 1]))
+            --line_begin;
+        const std::size_t lf = all.find('\n', bracket);
+        const std::size_t line_end = lf == std::string_view::npos ? all.size() : lf + 1;
+        if (line_begin == start || all[line_begin - 1] == '\n') {
+            if (run_begin < line_begin)
+                InsertAfter(tail_, MakeLine(all.substr(run_begin, line_begin - run_begin), true));
+            Line header = MakeLine(all.substr(line_begin, line_end - line_begin), false);
+            header.syntax = ClassifyLine(header.text, utf8_);
+            header.classified = true;
+            const std::size_t index = InsertAfter(tail_, header);
+            const std::string folded = Fold(
+                header.text.substr(header.syntax.name_begin, header.syntax.name_end - header.syntax.name_begin));
+            auto [it, added] = section_ids_.try_emplace(folded, sections_.size());
+            if (added)
+                sections_.emplace_back();
+            sections_[it->second].headers.push_back(index);
+            run_begin = line_end;
+        }
+        search = line_end;
+    }
+    if (run_begin < all.size())
+        InsertAfter(tail_, MakeLine(all.substr(run_begin), true));
+}
+
+LineKind ProfileFile::Kind(std::size_t index)
+{
+    Line &line = lines_[index];
+    if (!line.classified) {
+        line.syntax = ClassifyLine(line.text, utf8_);
+        line.classified = true;
+    }
+    return line.syntax.kind;
+}
+
+bool ProfileFile::IsSectionLine(std::size_t index) const
+{
+    // Runs and lines not yet classified never hold a section line.
+    return lines_[index].classified && lines_[index].syntax.kind == LineKind::Section;
+}
+
+void ProfileFile::Split(std::size_t index)
+{
+    if (!lines_[index].run || lines_[index].removed)
+        return;
+    const std::string_view whole(lines_[index].text.data(), lines_[index].text.size() + lines_[index].eol.size());
+    const std::size_t after = lines_[index].next;
+    std::size_t last = kNone;
+    ForEachLine(whole, [&](std::string_view text, std::string_view eol) {
+        Line line;
+        line.text = text;
+        line.eol = eol;
+        line.classified = false;
+        if (last == kNone) {
+            line.next = after;
+            lines_[index] = line;
+            last = index;
+        } else {
+            last = InsertAfter(last, line);
+        }
+    });
+}
+
+std::string_view ProfileFile::Keep(std::string_view text)
+{
+    if (text.size() > chunk_left_) {
+        const std::size_t size = std::max<std::size_t>(text.size(), 64 * 1024);
+        chunks_.push_back(std::make_unique<char[]>(size));
+        chunk_pos_ = chunks_.back().get();
+        chunk_left_ = size;
+    }
+    if (!text.empty())
+        std::memcpy(chunk_pos_, text.data(), text.size());
+    const std::string_view kept(chunk_pos_, text.size());
+    chunk_pos_ += text.size();
+    chunk_left_ -= text.size();
+    return kept;
+}
+
+std::string ProfileFile::ToFile(std::string_view gbk) const
+{
+    std::string text;
+    AppendOneLine(text, gbk);
+    return utf8_ ? GbkToUtf8(text) : text;
+}
+
+std::string ProfileFile::Fold(std::string_view name) const
+{
+    std::string folded(name);
+    for (std::size_t i = 0; i < folded.size(); ++i) {
+        if (!utf8_ && IsLead(static_cast<unsigned char>(folded[i])) && i + 1 < folded.size())
+            ++i;
+        else
+            folded[i] = Lower(folded[i]);
+    }
+    return folded;
+}
+
+ProfileFile::Section *ProfileFile::FindSection(std::string_view file_name)
+{
+    const auto it = section_ids_.find(Fold(file_name));
+    return it == section_ids_.end() ? nullptr : &sections_[it->second];
+}
+
+ProfileFile::Section &ProfileFile::Indexed(Section &section)
+{
+    if (section.indexed)
+        return section;
+    section.keys.clear();
+    section.last_entry = kNone;
+    for (const std::size_t header : section.headers) {
+        for (std::size_t i = lines_[header].next; i != kNone && !IsSectionLine(i); i = lines_[i].next) {
+            Split(i);
+            if (lines_[i].removed || Kind(i) != LineKind::Entry)
+                continue;
+            const Line &line = lines_[i];
+            section.keys.try_emplace(
+                Fold(line.text.substr(line.syntax.name_begin, line.syntax.name_end - line.syntax.name_begin)), i);
+            section.last_entry = i;
+        }
+    }
+    section.indexed = true;
+    return section;
+}
+
+std::size_t ProfileFile::AppendPoint(Section &section)
+{
+    Indexed(section);
+    if (section.last_entry != kNone)
+        return section.last_entry;
+    // No entries: below the first section line and the comments that follow
+    // it directly, so that a note heading the section stays on top.
+    std::size_t point = section.headers.front();
+    for (std::size_t i = lines_[point].next; i != kNone; i = lines_[i].next) {
+        Split(i);
+        if (lines_[i].removed)
+            continue;
+        const LineKind kind = Kind(i);
+        if (kind != LineKind::Comment && kind != LineKind::Other)
+            break;
+        point = i;
+    }
+    return point;
+}
+
+std::size_t ProfileFile::InsertAfter(std::size_t anchor, const Line &line)
+{
+    const std::size_t index = lines_.size();
+    lines_.push_back(line);
+    if (anchor == kNone) {
+        lines_[index].next = head_;
+        head_ = index;
+    } else {
+        lines_[index].next = lines_[anchor].next;
+        lines_[anchor].next = index;
+    }
+    if (tail_ == anchor)
+        tail_ = index;
+    return index;
+}
+
+std::size_t ProfileFile::InsertTextAfter(std::size_t anchor, std::string_view text)
+{
+    Line line;
+    line.text = Keep(text);
+    line.eol = eol_;
+    line.syntax = ClassifyLine(line.text, utf8_);
+    return InsertAfter(anchor, line);
+}
+
+ProfileFile::Section &ProfileFile::AddSectionAtEnd(std::string_view file_name)
+{
+    std::size_t last_visible = kNone;
+    for (std::size_t i = head_; i != kNone; i = lines_[i].next)
+        if (!lines_[i].removed)
+            last_visible = i;
+    if (last_visible != kNone) {
+        Split(last_visible);
+        for (std::size_t i = last_visible; i != kNone; i = lines_[i].next)
+            if (!lines_[i].removed)
+                last_visible = i;
+        if (Kind(last_visible) != LineKind::Blank)
+            InsertTextAfter(tail_, "");
+    }
+    std::string header = "[";
+    header += file_name;
+    header += ']';
+    const std::size_t line = InsertTextAfter(tail_, header);
+    section_ids_.emplace(Fold(file_name), sections_.size());
+    Section &section = sections_.emplace_back();
+    section.headers.push_back(line);
+    section.indexed = true;
+    return section;
+}
+
+void ProfileFile::AddEntry(Section &section, std::string_view file_key, std::string_view file_value)
+{
+    std::string text(file_key);
+    text += '=';
+    text += file_value;
+    const std::size_t line = InsertTextAfter(AppendPoint(section), text);
+    section.keys.try_emplace(Fold(file_key), line);
+    section.last_entry = line;
+}
+
+void ProfileFile::DropEntriesOfRun(std::size_t index)
+{
+    const std::string_view whole(lines_[index].text.data(), lines_[index].text.size() + lines_[index].eol.size());
+    // The runs of lines that stay, as offsets into the run.
+    std::vector<std::pair<std::size_t, std::size_t>> kept;
+    ForEachLine(whole, [&](std::string_view text, std::string_view eol) {
+        if (IsEntry(text))
+            return;
+        const std::size_t begin = text.data() - whole.data(), end = begin + text.size() + eol.size();
+        if (!kept.empty() && kept.back().second == begin)
+            kept.back().second = end;
+        else
+            kept.emplace_back(begin, end);
+    });
+    if (kept.empty()) {
+        lines_[index].removed = true;
+        return;
+    }
+    const std::size_t after = lines_[index].next;
+    lines_[index] = MakeLine(whole.substr(kept[0].first, kept[0].second - kept[0].first), true);
+    lines_[index].next = after;
+    std::size_t last = index;
+    for (std::size_t k = 1; k < kept.size(); ++k)
+        last = InsertAfter(last, MakeLine(whole.substr(kept[k].first, kept[k].second - kept[k].first), true));
+}
+
+void ProfileFile::RemoveEntries(Section &section)
+{
+    for (const std::size_t header : section.headers) {
+        std::size_t next = kNone;
+        for (std::size_t i = lines_[header].next; i != kNone && !IsSectionLine(i); i = next) {
+            next = lines_[i].next;
+            if (lines_[i].removed)
+                continue;
+            if (lines_[i].run)
+                DropEntriesOfRun(i);
+            else if (Kind(i) == LineKind::Entry)
+                lines_[i].removed = true;
+        }
+    }
+    section.keys.clear();
+    section.last_entry = kNone;
+    section.indexed = true;
+}
+
+std::string ProfileFile::ReadKey(std::string_view section, std::string_view key, std::string_view fallback,
+                                 std::size_t size)
+{
+    Section *found = FindSection(WantedName(section, utf8_));
+    if (found == nullptr)
+        return std::string(fallback);
+    Indexed(*found);
+    const auto it = found->keys.find(Fold(WantedName(key, utf8_)));
+    if (it == found->keys.end())
+        return std::string(fallback);
+    const Line &line = lines_[it->second];
+    return DeliverValue(
+        line.text.substr(line.syntax.value_begin, line.syntax.value_end - line.syntax.value_begin), utf8_, size);
+}
+
+void ProfileFile::WriteKey(std::string_view section, std::string_view key, std::string_view value)
+{
+    const std::string file_section = WantedName(section, utf8_);
+    const std::string file_key = WantedName(key, utf8_);
+    const std::string file_value = ToFile(value);
+    Section *found = FindSection(file_section);
+    Section &target = found ? Indexed(*found) : AddSectionAtEnd(file_section);
+    const auto it = target.keys.find(Fold(file_key));
+    if (it == target.keys.end()) {
+        AddEntry(target, file_key, file_value);
+        return;
+    }
+    Line &line = lines_[it->second];
+    const LineSyntax old = line.syntax;
+    if (line.text.substr(old.value_begin, old.value_end - old.value_begin) == file_value)
+        return;
+    std::string text(line.text.substr(0, old.value_begin));
+    text += file_value;
+    text += line.text.substr(old.value_end);
+    line.text = Keep(text);
+    line.syntax.value_end = old.value_begin + file_value.size();
+}
+
+void ProfileFile::ClearSection(std::string_view section)
+{
+    if (Section *found = FindSection(WantedName(section, utf8_)))
+        RemoveEntries(*found);
+}
+
+void ProfileFile::ReplaceSection(std::string_view section, std::size_t count,
+                                 const std::function<void(std::size_t, std::string &)> &append_value)
+{
+    const std::string file_section = WantedName(section, utf8_);
+    Section *found = FindSection(file_section);
+    if (found)
+        RemoveEntries(*found);
+    if (count == 0)
+        return;
+    Section &target = found ? *found : AddSectionAtEnd(file_section);
+    const std::size_t anchor = AppendPoint(target);
+    // The new entries go in as one run of lines, written out in one piece
+    // and looked at one by one only if the section is used again.
+    std::string &entries = owned_.emplace_back();
+    entries.reserve(count * 32);
+    std::string converted;
+    for (std::size_t i = 0; i < count; ++i) {
+        char digits[24];
+        entries.append(digits, std::to_chars(digits, digits + sizeof digits, i + 1).ptr);
+        entries += '=';
+        const std::size_t value_begin = entries.size();
+        append_value(i, entries);
+        const std::string_view value = std::string_view(entries).substr(value_begin);
+        if (utf8_ || !OneLineAlready(value)) {
+            converted.clear();
+            AppendOneLine(converted, value);
+            entries.resize(value_begin);
+            entries += utf8_ ? GbkToUtf8(converted) : converted;
+        }
+        entries += eol_;
+    }
+    target.last_entry = InsertAfter(anchor, MakeLine(entries, true));
+    target.indexed = false; // the keys are distinct; they are indexed if asked for
+}
+
+std::string ProfileFile::Serialize() const
+{
+    std::size_t size = mark_.size();
+    for (std::size_t i = head_; i != kNone; i = lines_[i].next)
+        size += lines_[i].text.size() + eol_.size();
+    std::string out;
+    out.reserve(size);
+    out += mark_;
+    // Untouched lines that stood together in the file are copied together.
+    const char *span = nullptr, *span_end = nullptr;
+    bool owes_ending = false; // the line before had no ending of its own
+    for (std::size_t i = head_; i != kNone; i = lines_[i].next) {
+        const Line &line = lines_[i];
+        if (line.removed)
+            continue;
+        const char *text = line.text.data();
+        const bool whole = line.eol.empty() || line.eol.data() == text + line.text.size();
+        if (span && text == span_end && whole && !owes_ending) {
+            span_end = text + line.text.size() + line.eol.size();
+        } else {
+            out.append(span, span_end - span);
+            if (owes_ending)
+                out += eol_;
+            span = text;
+            span_end = text + line.text.size();
+            if (whole) {
+                span_end += line.eol.size();
+            } else {
+                out.append(span, span_end - span);
+                out += line.eol;
+                span = span_end = nullptr;
+            }
+        }
+        owes_ending = line.eol.empty();
+    }
+    out.append(span, span_end - span);
+    return out;
+}
+
+} // namespace datafile

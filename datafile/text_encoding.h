@@ -1,0 +1,33 @@
+// Telling UTF-8 data files from GBK ones, and converting texts between the
+// two. Inside the program every text is GBK; a file that an editor saved as
+// UTF-8 is read and written in its own encoding, text by text.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace datafile {
+
+// True when every byte sequence in the text is well-formed UTF-8 (shortest
+// forms, no surrogates, nothing above U+10FFFF).
+bool IsValidUtf8(std::string_view text);
+
+// Length of the UTF-8 byte-order mark at the start of the bytes (0 or 3).
+std::size_t Utf8MarkLength(std::string_view bytes);
+
+// A file is UTF-8 when it starts with the byte-order mark, or when it holds
+// bytes above 127 and all of them form valid UTF-8. Everything else is GBK.
+bool LooksLikeUtf8(std::string_view bytes);
+
+// UTF-8 to the program's GBK. Characters that GBK lacks become their
+// four-byte GB18030 form, which turns back into the same character on the
+// way out, so nothing is lost. A byte that is not valid UTF-8 becomes the
+// replacement character U+FFFD.
+std::string Utf8ToGbk(std::string_view text);
+
+// GBK (and GB18030) to UTF-8. A byte that starts no valid character becomes
+// U+FFFD, so the file stays valid UTF-8.
+std::string GbkToUtf8(std::string_view text);
+
+} // namespace datafile

@@ -1,0 +1,284 @@
+// Random data files through load, city lookup and save. A save owns exactly
+// these lines of a file: in the Location sections, the first entry of each
+// of the keys City, X and Y; in the Satellite sections, every entry. Every
+// other line must come out byte for byte and in its order, and what was
+// saved must load back as it was given.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "datafile/atomic_file.h"
+#include "datafile/datafile.h"
+#include "datafile/profile_store.h"
+#include "datafile/text_encoding.h"
+
+namespace {
+
+struct Line {
+    std::string text, eol;
+};
+
+std::vector<Line> SplitLines(const std::string &bytes)
+{
+    std::vector<Line> lines;
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        const std::size_t lf = bytes.find('\n', pos);
+        Line line;
+        if (lf == std::string::npos) {
+            line.text = bytes.substr(pos);
+            pos = bytes.size();
+        } else {
+            line.text = bytes.substr(pos, lf - pos);
+            line.eol = "\n";
+            pos = lf + 1;
+            if (!line.text.empty() && line.text.back() == '\r') {
+                line.text.pop_back();
+                line.eol = "\r\n";
+            }
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+std::string Trimmed(const std::string &s)
+{
+    std::size_t b = 0, e = s.size();
+    while (b < e && Blank(s[b]))
+        ++b;
+    while (e > b && Blank(s[e - 1]))
+        --e;
+    return s.substr(b, e - b);
+}
+
+// ASCII letters folded, except a GBK character's second byte.
+std::string Folded(const std::string &s, bool utf8)
+{
+    std::string out = s;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const unsigned char b = static_cast<unsigned char>(out[i]);
+        if (!utf8 && b >= 0x81 && b <= 0xFE && i + 1 < out.size())
+            ++i;
+        else if (b >= 'A' && b <= 'Z')
+            out[i] = static_cast<char>(b - 'A' + 'a');
+    }
+    return out;
+}
+
+enum Kind { kOther, kSection, kEntry };
+
+Kind Classify(const std::string &text, bool utf8, std::string &name)
+{
+    const std::string t = Trimmed(text);
+    if (t.empty() || t[0] == ';' || t[0] == '#')
+        return kOther;
+    if (t[0] == '[') {
+        std::size_t j = 1;
+        while (j < t.size() && t[j] != ']') {
+            const unsigned char b = static_cast<unsigned char>(t[j]);
+            j += !utf8 && b >= 0x81 && b <= 0xFE && j + 1 < t.size() ? 2 : 1;
+        }
+        name = Folded(Trimmed(t.substr(1, std::min(j, t.size()) - 1)), utf8);
+        return kSection;
+    }
+    const std::size_t eq = t.find('=');
+    if (eq == std::string::npos)
+        return kOther;
+    name = Folded(Trimmed(t.substr(0, eq)), utf8);
+    return name.empty() ? kOther : kEntry;
+}
+
+// Whether an output line is the input line. The last line of a file may
+// have had no ending and gain one (if it ended in CR, that CR and the new LF
+// then read as one CR LF).
+bool SameLine(const Line &out, const Line &in, bool last)
+{
+    if (out.text == in.text && out.eol == in.eol)
+        return true;
+    const std::string whole = out.text + out.eol;
+    return last && in.eol.empty() && (whole == in.text + "\n" || whole == in.text + "\r\n");
+}
+
+std::string Slurp(const char *path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The data file lives in the current directory, so each run works in a
+// temporary one and goes back before it returns or fails: libFuzzer writes
+// its corpus and findings relative to where it started.
+int home_directory = -1;
+std::string work_directory;
+
+void Fail(const char *what)
+{
+    if (home_directory >= 0 && fchdir(home_directory) != 0)
+        std::perror("fchdir");
+    std::fprintf(stderr, "fuzz_datafile: %s\n", what);
+    std::abort();
+}
+
+void EnterWorkDirectory()
+{
+    if (work_directory.empty()) {
+        // Memory-backed when there is such a place: many files are written.
+        char shm[] = "/dev/shm/quorvel-fuzz-XXXXXX", tmp[] = "/tmp/quorvel-fuzz-XXXXXX";
+        char *pattern = mkdtemp(shm) ? shm : mkdtemp(tmp);
+        if (!pattern)
+            Fail("no temporary directory");
+        work_directory = pattern;
+        home_directory = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        datafile::SetFlushToDisk(false); // durability is not what is checked here
+        std::atexit([] { std::filesystem::remove_all(work_directory); });
+    }
+    if (chdir(work_directory.c_str()) != 0)
+        Fail("cannot enter the temporary directory");
+}
+
+struct LeaveWorkDirectory {
+    ~LeaveWorkDirectory()
+    {
+        if (fchdir(home_directory) != 0)
+            std::perror("fchdir");
+    }
+};
+
+// A satellite text from bytes that survive a round trip exactly: ASCII
+// without blanks at the ends and the two GBK characters of "卫星".
+std::string SafeText(uint32_t &seed, std::size_t max_len)
+{
+    static const char *const pieces[] = {"1", "0", ".", "-", "a", "Z", ",", " ", "\xCE\xC0", "\xD0\xC7"};
+    std::string out;
+    const std::size_t len = 1 + (seed >> 8) % max_len;
+    while (out.size() < len) {
+        seed = seed * 1103515245u + 12345u;
+        out += pieces[(seed >> 16) % 10];
+    }
+    while (!out.empty() && out.back() == ' ')
+        out.pop_back();
+    while (!out.empty() && out.front() == ' ')
+        out.erase(0, 1);
+    return out.empty() ? "x" : out;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    EnterWorkDirectory();
+    const LeaveWorkDirectory leave;
+    const std::string before(reinterpret_cast<const char *>(data), size);
+    {
+        std::ofstream("Satellite.ini", std::ios::binary | std::ios::trunc) << before;
+    }
+
+    LoadDataFile();
+
+    // A city name taken from one of the file's lines. The lookup straight in
+    // the bytes and the parsed file must agree about it.
+    uint32_t seed = 2166136261u;
+    for (unsigned char c : before)
+        seed = (seed ^ c) * 16777619u;
+    const std::vector<Line> all_lines = SplitLines(before);
+    std::string name;
+    if (!all_lines.empty()) {
+        const std::string &text = all_lines[seed % all_lines.size()].text;
+        name = text.substr(0, text.find('='));
+        name = name.substr(0, name.find('\0'));
+    }
+    std::string_view raw;
+    bool utf8_file = false;
+    const bool found = datafile::FindProfileValue(before, "City", name, raw, utf8_file);
+    datafile::ProfileFile parsed{std::string(before)};
+    const std::string missing = "\x01missing";
+    const std::string read = parsed.ReadKey("City", name, missing, 30);
+    if (found ? read != datafile::DeliverValue(raw, utf8_file, 30) : read != missing)
+        Fail("the lookup and the parsed file disagree");
+    if (ReadCityCoordinates(name.c_str()) && (std::strlen(LongitudeText) > 19 || std::strlen(LatitudeText) > 19))
+        Fail("coordinate text too long");
+
+    // New rows with longitude and name; no longitude has a comma, so the
+    // split on loading gives them back.
+    std::vector<SatelliteEntry> rows((seed >> 4) % 12);
+    for (SatelliteEntry &row : rows) {
+        row.longitude = SafeText(seed, 8);
+        for (char &c : row.longitude)
+            if (c == ',')
+                c = '.';
+        row.name = SafeText(seed, 40);
+    }
+    std::strcpy(CityText, "\xB1\xB1\xBE\xA9"); // 北京
+    std::strcpy(LongitudeText, "116.40");
+    std::strcpy(LatitudeText, "-39.90");
+    if (!SaveDataFile(rows))
+        Fail("save failed");
+    const std::string after = Slurp("Satellite.ini");
+
+    // The lines we do not own, in order, must all be found in the output.
+    const bool utf8 = datafile::LooksLikeUtf8(before);
+    const std::size_t mark = datafile::Utf8MarkLength(before);
+    if (after.compare(0, mark, before, 0, mark) != 0)
+        Fail("byte-order mark lost");
+    const std::vector<Line> in = SplitLines(before.substr(mark));
+    std::vector<Line> kept;
+    std::string section, key;
+    bool seen_city = false, seen_x = false, seen_y = false;
+    for (const Line &line : in) {
+        bool owned = false;
+        switch (Classify(line.text, utf8, key)) {
+        case kSection:
+            section = key;
+            break;
+        case kEntry:
+            if (section == "satellite")
+                owned = true;
+            else if (section == "location") {
+                bool *seen = key == "city" ? &seen_city : key == "x" ? &seen_x : key == "y" ? &seen_y : nullptr;
+                if (seen && !*seen)
+                    owned = *seen = true;
+            }
+            break;
+        default:
+            break;
+        }
+        if (!owned)
+            kept.push_back(line);
+    }
+    const std::vector<Line> out = SplitLines(after.substr(mark));
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (next < kept.size() && SameLine(out[i], kept[next], next + 1 == kept.size())) {
+            ++next;
+            continue;
+        }
+        std::string ignored;
+        if (!Trimmed(out[i].text).empty() && Classify(out[i].text, utf8, ignored) == kOther)
+            Fail("a save added a line that is neither blank, a section nor an entry");
+    }
+    if (next != kept.size())
+        Fail("a save changed or lost a line it does not own");
+
+    // What was saved loads back.
+    const std::vector<SatelliteEntry> loaded = LoadDataFile();
+    if (loaded.size() != rows.size())
+        Fail("satellite count changed");
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (loaded[i].longitude != rows[i].longitude || loaded[i].name != rows[i].name)
+            Fail("satellite changed");
+    if (std::strcmp(CityText, "\xB1\xB1\xBE\xA9") || std::strcmp(LongitudeText, "116.40") ||
+        std::strcmp(LatitudeText, "-39.90"))
+        Fail("location changed");
+    return 0;
+}

@@ -1,0 +1,416 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "datafile/datafile.h"
+#include "datafile_fixture.h"
+
+namespace {
+
+// The example file of a user, with the given line ending.
+std::string ExampleFile(const std::string &eol)
+{
+    std::string lines[] = {"[Location]", "City=北京", "X=116.40", "Y=39.90", "", "[Satellite]",
+                           "1=105.5,卫星甲", "2=100.5 , 卫星乙", "3=-30,卫星丙,备用", "", "[City]",
+                           "北京=116.4,39.9", "上海=121.4, 31.2"};
+    std::string file;
+    for (const std::string &line : lines)
+        file += line + eol;
+    return file;
+}
+
+std::string Join(const std::vector<std::string> &lines, const std::string &eol)
+{
+    std::string out;
+    for (const std::string &line : lines)
+        out += line + eol;
+    return out;
+}
+
+void ExpectEntries(const std::vector<SatelliteEntry> &got,
+                   const std::vector<std::pair<std::string, std::string>> &want)
+{
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(got[i].longitude, want[i].first) << "entry " << i;
+        EXPECT_EQ(got[i].name, want[i].second) << "entry " << i;
+    }
+}
+
+} // namespace
+
+// The whole round of a run on the example file: load, two lookups, and a
+// save of the rows sorted by longitude, in CR LF and in LF files alike.
+TEST_F(DataFileTest, ExampleFileLoadsLooksUpAndSavesInItsOwnLineEndings)
+{
+    for (const std::string eol : {"\r\n", "\n"}) {
+        SCOPED_TRACE(eol == "\n" ? "LF" : "CR LF");
+        Put("Satellite.ini", ExampleFile(eol));
+        std::vector<SatelliteEntry> rows = LoadDataFile();
+        EXPECT_STREQ(CityText, "北京");
+        EXPECT_STREQ(LongitudeText, "116.40");
+        EXPECT_STREQ(LatitudeText, "39.90");
+        ExpectEntries(rows, {{"105.5", "卫星甲"}, {"100.5 ", " 卫星乙"}, {"-30", "卫星丙,备用"}});
+
+        EXPECT_FALSE(ReadCityCoordinates("广州"));
+        EXPECT_STREQ(LongitudeText, "116.40");
+        EXPECT_STREQ(LatitudeText, "39.90");
+        EXPECT_TRUE(ReadCityCoordinates("上海"));
+        EXPECT_STREQ(LongitudeText, "121.4");
+        EXPECT_STREQ(LatitudeText, "31.2");
+
+        SetLocation("北京", "116.40", "39.90");
+        ASSERT_TRUE(SaveDataFile({rows[2], rows[1], rows[0]}));
+        EXPECT_EQ(Slurp("Satellite.ini"),
+                  Join({"[Location]", "City=北京", "X=116.40", "Y=39.90", "", "[Satellite]",
+                        "1=-30,卫星丙,备用", "2=100.5 , 卫星乙", "3=105.5,卫星甲", "", "[City]",
+                        "北京=116.4,39.9", "上海=121.4, 31.2"},
+                       eol));
+    }
+}
+
+TEST_F(DataFileTest, SatelliteListFollowsTheKeyNumbers)
+{
+    const std::string long_value(200, '7');
+    struct Case {
+        const char *what;
+        std::string section;
+        std::vector<std::pair<std::string, std::string>> entries;
+    } cases[] = {
+        {"a gap ends the list", "1=1,a\n2=2,b\n4=4,d\n", {{"1", "a"}, {"2", "b"}}},
+        {"an empty value ends the list", "1=1,a\n2=2,b\n3=\n4=4,d\n", {{"1", "a"}, {"2", "b"}}},
+        {"numbers, not lines, give the order", "3=3,c\n1=1,a\n2=2,b\n", {{"1", "a"}, {"2", "b"}, {"3", "c"}}},
+        {"other key names are not read", "01=0,z\nx=9,y\n1=1,a\n", {{"1", "a"}}},
+        {"keys go on past 9", "1=1\n2=2\n3=3\n4=4\n5=5\n6=6\n7=7\n8=8\n9=9\n10=10\n11=11\n",
+         {{"1", ""}, {"2", ""}, {"3", ""}, {"4", ""}, {"5", ""}, {"6", ""}, {"7", ""}, {"8", ""},
+          {"9", ""}, {"10", ""}, {"11", ""}}},
+        {"blanks around the value are not part of it", "1 =  105.5 , 甲 \n", {{"105.5 ", " 甲"}}},
+        {"the first of two equal keys counts", "1=1,a\n1=9,z\n", {{"1", "a"}}},
+        {"a value is cut at 126 bytes", "1=" + long_value + "\n", {{long_value.substr(0, 126), ""}}},
+        {"a zero byte ends the value", std::string("1=5,a\0b\n2=", 10) + std::string("\0,x\n", 4), {{"5", "a"}}},
+        {"another section with the same name adds to it", "1=1,a\n[City]\nx=1,2\n[satellite]\n2=2,b\n",
+         {{"1", "a"}, {"2", "b"}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Put("Satellite.ini", "[Satellite]\n" + c.section);
+        ExpectEntries(LoadDataFile(), c.entries);
+    }
+}
+
+TEST_F(DataFileTest, SaveRewritesOnlyTheLoadedSatellites)
+{
+    Put("Satellite.ini", "[Satellite]\n1=1,a\n2=2,b\nname=x,y\n4=4,d\n");
+    const std::vector<SatelliteEntry> rows = LoadDataFile();
+    ASSERT_TRUE(SaveDataFile(rows));
+    EXPECT_EQ(Slurp("Satellite.ini"), "[Satellite]\n1=1,a\n2=2,b\n\n[Location]\nCity=0\nX=0\nY=0\n");
+
+    // A long name is written whole and comes back cut to 126 bytes.
+    const std::string name(140, 'n');
+    ASSERT_TRUE(SaveDataFile({{"100.5", name}}));
+    EXPECT_NE(Slurp("Satellite.ini").find("1=100.5," + name + "\n"), std::string::npos);
+    ExpectEntries(LoadDataFile(), {{"100.5", name.substr(0, 120)}});
+}
+
+TEST_F(DataFileTest, LocationTextsAndTheirDefaults)
+{
+    struct Case {
+        const char *what;
+        std::string file;
+        const char *city, *x, *y;
+    } cases[] = {
+        {"no file", "", "0", "0", "0"},
+        {"a missing key gives 0 for that key only", "[Location]\nCity=上海\nY=31.2\n", "上海", "0", "31.2"},
+        {"an empty value is empty", "[Location]\nCity=\nX=1\nY=2\n", "", "1", "2"},
+        {"names in any letter case", "[LOCATION]\ncity=A\nx=1\n  Y  =  2  \n", "A", "1", "2"},
+        {"values are cut at 19 bytes, even inside a character", "[Location]\nCity=一二三四五六七八九十\n",
+         "一二三四五六七八九\xCA", "0", "0"},
+        {"keys before any section are no one's", "City=A\nX=1\n[Location]\nY=2\n", "0", "0", "2"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove("Satellite.ini");
+        if (!c.file.empty())
+            Put("Satellite.ini", c.file);
+        SetLocation("x", "x", "x");
+        EXPECT_TRUE(LoadDataFile().empty());
+        EXPECT_STREQ(CityText, c.city);
+        EXPECT_STREQ(LongitudeText, c.x);
+        EXPECT_STREQ(LatitudeText, c.y);
+    }
+}
+
+TEST_F(DataFileTest, CityValueForms)
+{
+    struct Case {
+        const char *value;
+        bool found;
+        const char *longitude, *latitude;
+    } cases[] = {
+        {"116.4,39.9", true, "116.4", "39.9"},
+        {"  116.4  ,  39.9  ", true, "116.4", "39.9"},
+        {"1 1 6.4,3 9.9", true, "116.4", "39.9"},
+        {"116.4", true, "116.4", ""},
+        {"116.4,", true, "116.4", ""},
+        {",39.9", true, "", "39.9"},
+        {"116.4,39,9", true, "116.4", "399"},
+        {"116.4,,,39.9", true, "116.4", "39.9"},
+        {"", false, "kept", "kept"},
+        // Cut at 29 bytes before the split: the latitude loses its tail.
+        {"116.40000000,39.90000000000000000000", true, "116.40000000", "39.9000000000000"},
+        // A longitude of more than 19 bytes keeps 19; the latitude is still
+        // what follows the first comma.
+        {"1234567890123456789012,39.9", true, "1234567890123456789", "39.9"},
+        {"12345678901234567890123", true, "1234567890123456789", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.value);
+        Put("Satellite.ini", std::string("[City]\n地方=") + c.value + "\n");
+        SetLocation("0", "kept", "kept");
+        EXPECT_EQ(ReadCityCoordinates("地方"), c.found);
+        EXPECT_STREQ(LongitudeText, c.longitude);
+        EXPECT_STREQ(LatitudeText, c.latitude);
+    }
+}
+
+TEST_F(DataFileTest, CityNamesMatchWithoutAsciiCaseButByteExactInsideCharacters)
+{
+    // 0x81 0x41 and 0x81 0x61 are two different GBK characters whose second
+    // bytes happen to be 'A' and 'a'.
+    Put("Satellite.ini", "[city]\n  Beijing  = 1,2\n\x81\x61=3,4\nnoequals\n[City\n#x=7,8\n");
+    const struct {
+        const char *name;
+        bool found;
+    } cases[] = {{"beijing", true}, {"BEIJING ", true}, {"\x81\x61", true}, {"\x81\x41", false},
+                 {"noequals", false}, {"#x", false}, {"", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ReadCityCoordinates(c.name), c.found);
+    }
+    std::filesystem::remove("Satellite.ini");
+    EXPECT_FALSE(ReadCityCoordinates("beijing"));
+}
+
+// Everything a save does not own comes out byte for byte: comments, blank
+// lines, keys before the first section, lines without '=', a lone CR, other
+// sections, a second City key in Location, and a last line without ending.
+TEST_F(DataFileTest, SaveKeepsEveryLineItDoesNotOwn)
+{
+    const std::string before = "; my dish file\r\n"
+                               "orphan=1\r\n"
+                               "\r\n"
+                               "[Location]\r\n"
+                               "  city =  北京  \r\n"
+                               "# X is east\r\n"
+                               "X=116.40\r\n"
+                               "City=second\r\n"
+                               "\r\n"
+                               "[Satellite]\r\n"
+                               "; longitude,name\r\n"
+                               "1=105.5,甲\r\n"
+                               "junk without equals\r\n"
+                               "2=100.5,乙\r\n"
+                               "\r\n"
+                               "[Other\r\n"
+                               "a=b\rc\r\n"
+                               "[City]\r\n"
+                               "北京=116.4,39.9";
+    Put("Satellite.ini", before);
+    ASSERT_EQ(LoadDataFile().size(), 2u);
+    SetLocation("上海", "121.40", "31.20");
+    ASSERT_TRUE(SaveDataFile({{"-30", "丙"}, {"87.5", "丁"}, {"68.5", "戊"}}));
+    EXPECT_EQ(Slurp("Satellite.ini"), "; my dish file\r\n"
+                                      "orphan=1\r\n"
+                                      "\r\n"
+                                      "[Location]\r\n"
+                                      "  city =  上海  \r\n"
+                                      "# X is east\r\n"
+                                      "X=121.40\r\n"
+                                      "City=second\r\n"
+                                      "Y=31.20\r\n"
+                                      "\r\n"
+                                      "[Satellite]\r\n"
+                                      "; longitude,name\r\n"
+                                      "junk without equals\r\n"
+                                      "1=-30,丙\r\n"
+                                      "2=87.5,丁\r\n"
+                                      "3=68.5,戊\r\n"
+                                      "\r\n"
+                                      "[Other\r\n"
+                                      "a=b\rc\r\n"
+                                      "[City]\r\n"
+                                      "北京=116.4,39.9");
+}
+
+TEST_F(DataFileTest, NewFileIsGbkWithCrLf)
+{
+    SetLocation("北京", "116.40", "39.90");
+    ASSERT_TRUE(SaveDataFile({}));
+    EXPECT_EQ(Slurp("Satellite.ini"), "[Location]\r\nCity=北京\r\nX=116.40\r\nY=39.90\r\n");
+    ASSERT_TRUE(SaveDataFile({{"105.5", "卫星甲"}}));
+    EXPECT_EQ(Slurp("Satellite.ini"),
+              "[Location]\r\nCity=北京\r\nX=116.40\r\nY=39.90\r\n\r\n[Satellite]\r\n1=105.5,卫星甲\r\n");
+    // Emptying the list keeps the section line.
+    ASSERT_TRUE(SaveDataFile({}));
+    EXPECT_EQ(Slurp("Satellite.ini"), "[Location]\r\nCity=北京\r\nX=116.40\r\nY=39.90\r\n\r\n[Satellite]\r\n");
+}
+
+TEST_F(DataFileTest, Utf8FileIsReadAsGbkAndWrittenBackAsUtf8)
+{
+    for (const std::string mark : {"\xEF\xBB\xBF", ""}) {
+        SCOPED_TRACE(mark.empty() ? "without mark" : "with mark");
+        const std::string before = mark + U8(u8"; 注释 stays as it is\n"
+                                             u8"[Location]\nCity=北京\nX=116.40\nY=39.90\n"
+                                             u8"[Satellite]\n1=105.5,卫星甲\n2=100.5,星😀\n"
+                                             u8"[City]\n北京=116.4,39.9\n上海=121.4,31.2\n");
+        Put("Satellite.ini", before);
+        std::vector<SatelliteEntry> rows = LoadDataFile();
+        EXPECT_STREQ(CityText, "北京");
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_EQ(rows[0].name, "卫星甲");
+        EXPECT_EQ(rows[1].name.substr(0, 2), "星"); // the emoji follows as GB18030
+        EXPECT_TRUE(ReadCityCoordinates("上海"));
+        EXPECT_STREQ(LongitudeText, "121.4");
+
+        // Unchanged texts leave the file as it was; new ones are UTF-8.
+        SetLocation("北京", "116.40", "39.90");
+        ASSERT_TRUE(SaveDataFile(rows));
+        EXPECT_EQ(Slurp("Satellite.ini"), before);
+        SetLocation("上海", "121.4", "31.2");
+        ASSERT_TRUE(SaveDataFile({rows[1], {"1", "新"}}));
+        const std::string after = mark + U8(u8"; 注释 stays as it is\n"
+                                            u8"[Location]\nCity=上海\nX=121.4\nY=31.2\n"
+                                            u8"[Satellite]\n1=100.5,星😀\n2=1,新\n"
+                                            u8"[City]\n北京=116.4,39.9\n上海=121.4,31.2\n");
+        EXPECT_EQ(Slurp("Satellite.ini"), after);
+    }
+}
+
+TEST_F(DataFileTest, FailedSaveLeavesTheOldFile)
+{
+    const std::string before = "[Location]\nCity=old\n";
+    SetLocation("new", "1", "2");
+    const std::vector<SatelliteEntry> rows(2000, {"100.5", "a satellite with a long name"});
+
+    // A file without write permission is read-only for everyone, root too.
+    Put("Satellite.ini", before);
+    chmod("Satellite.ini", 0444);
+    EXPECT_FALSE(SaveDataFile(rows));
+    EXPECT_EQ(Slurp("Satellite.ini"), before);
+    chmod("Satellite.ini", 0644);
+
+    // A full disk, made by a file-size limit, which binds root as well.
+    struct rlimit old_limit;
+    getrlimit(RLIMIT_FSIZE, &old_limit);
+    struct rlimit small = old_limit;
+    small.rlim_cur = 4096;
+    std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool saved = SaveDataFile(rows);
+    setrlimit(RLIMIT_FSIZE, &old_limit);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(Slurp("Satellite.ini"), before);
+    EXPECT_EQ(Listing(), "Satellite.ini ");
+
+    // What cannot be read cannot be kept: a directory in the file's place.
+    std::filesystem::remove("Satellite.ini");
+    std::filesystem::create_directory("Satellite.ini");
+    EXPECT_FALSE(SaveDataFile(rows));
+    EXPECT_TRUE(LoadDataFile().empty());
+    EXPECT_STREQ(CityText, "0");
+    std::filesystem::remove("Satellite.ini");
+
+    // A directory that cannot be written to: here the link's target lies
+    // under a plain file, which stops root too.
+    Put("plain", "x");
+    std::filesystem::create_symlink("plain/Satellite.ini", "Satellite.ini");
+    SetLocation("new", "1", "2");
+    EXPECT_FALSE(SaveDataFile(rows));
+    EXPECT_EQ(Slurp("plain"), "x");
+}
+
+TEST_F(DataFileTest, SaveWritesThroughLinksAndKeepsPermissions)
+{
+    std::filesystem::create_directory("real");
+    Put("real/data.ini", "[Location]\nCity=old\n");
+    chmod("real/data.ini", 0640);
+    std::filesystem::create_symlink("real/data.ini", "Satellite.ini");
+    SetLocation("new", "1", "2");
+    ASSERT_TRUE(SaveDataFile({}));
+    EXPECT_TRUE(std::filesystem::is_symlink("Satellite.ini"));
+    EXPECT_EQ(Slurp("real/data.ini"), "[Location]\nCity=new\nX=1\nY=2\n");
+    struct stat st;
+    ASSERT_EQ(stat("real/data.ini", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+    // A link whose target does not exist yet creates the target.
+    std::filesystem::remove("Satellite.ini");
+    std::filesystem::create_symlink("real/fresh.ini", "Satellite.ini");
+    ASSERT_TRUE(SaveDataFile({}));
+    EXPECT_TRUE(std::filesystem::is_symlink("Satellite.ini"));
+    EXPECT_EQ(Slurp("real/fresh.ini"), "[Location]\r\nCity=new\r\nX=1\r\nY=2\r\n");
+}
+
+TEST_F(DataFileTest, LargeAndHostileFiles)
+{
+    // 100,000 satellites come in and go out whole.
+    std::string file = "[Satellite]\n";
+    for (int n = 1; n <= 100000; ++n)
+        file += std::to_string(n) + "=" + std::to_string(n % 360) + ",S" + std::to_string(n) + "\n";
+    Put("Satellite.ini", file);
+    std::vector<SatelliteEntry> rows = LoadDataFile();
+    ASSERT_EQ(rows.size(), 100000u);
+    EXPECT_EQ(rows.back().name, "S100000");
+    ASSERT_TRUE(SaveDataFile(rows));
+    EXPECT_EQ(LoadDataFile().size(), 100000u);
+
+    // A 1 MB line, NUL bytes, '[' without ']' and bytes of every value.
+    std::string junk = "[Location\nX=" + std::string(1 << 20, 'x') + "\n";
+    for (int b = 0; b < 256; ++b)
+        junk += static_cast<char>(b);
+    const char tail[] = "\n[Satellite]\n1=\0,a\n[City]\nq=1,2";
+    junk += std::string(tail, sizeof tail - 1);
+    Put("Satellite.ini", junk);
+    EXPECT_TRUE(LoadDataFile().empty());
+    EXPECT_EQ(std::strlen(LongitudeText), 19u);
+    EXPECT_TRUE(ReadCityCoordinates("q"));
+    SetLocation("a", "b", "c");
+    ASSERT_TRUE(SaveDataFile({{"1", "x"}}));
+    const std::string after = Slurp("Satellite.ini");
+    EXPECT_EQ(after.substr(0, 10), "[Location\n");
+    EXPECT_NE(after.find("\nX=b\n"), std::string::npos);
+    EXPECT_LT(after.size(), junk.size());
+}
+
+// Where a save puts the lines it adds, and in which form.
+TEST_F(DataFileTest, SaveAddsLinesInTheFilesOwnForm)
+{
+    struct Case {
+        const char *what;
+        std::string before;
+        std::vector<SatelliteEntry> rows;
+        std::string after;
+    } cases[] = {
+        {"an empty file", "", {}, "[Location]\r\nCity=A\r\nX=1\r\nY=2\r\n"},
+        {"a last line without ending", "[Location]\nCity=A", {}, "[Location]\nCity=A\nX=1\nY=2\n"},
+        {"a file ending in a blank line gets no second one", "[City]\r\n\r\n", {},
+         "[City]\r\n\r\n[Location]\r\nCity=A\r\nX=1\r\nY=2\r\n"},
+        {"the section is added before its old entries go", "[Satellite]\n1=1,a", {},
+         "[Satellite]\n\n[Location]\nCity=A\nX=1\nY=2\n"},
+        {"new keys follow the last entry, not the trailing comment",
+         "[Location]\nX=0\n; about Y\n\n[Satellite]\n; note\n1=1,a\n; end\n", {{"2", "b"}},
+         "[Location]\nX=1\nCity=A\nY=2\n; about Y\n\n[Satellite]\n; note\n; end\n1=2,b\n"},
+        {"lines in texts are not lines in the file", "", {{"1\r\n[City]", "x\ny"}},
+         "[Location]\r\nCity=A\r\nX=1\r\nY=2\r\n\r\n[Satellite]\r\n1=1  [City],x y\r\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Put("Satellite.ini", c.before);
+        SetLocation("A", "1", "2");
+        ASSERT_TRUE(SaveDataFile(c.rows));
+        EXPECT_EQ(Slurp("Satellite.ini"), c.after);
+    }
+}
