@@ -71,10 +71,15 @@ public:
     static QString CopiedText() { return QApplication::clipboard()->text(); }
 };
 
+// The whole road: the site and satellites from the data file, calculated at
+// start-up, copied through the menu command.
 TEST_F(ClipboardTest, WorkedExampleIsCopiedByteForByteAndAsAlignedUnicodeText)
 {
-    Show(Summary, {{"卫星甲", "100.5", "48.52", "南偏西35.85度", "-30.39"},
-                   {"卫星乙", "134", "51.77", "南偏东25.48度", "21.82"}});
+    FinishMainWindow(window);
+    WriteFile("Satellite.ini", "[Location]\r\nCity=\r\nX=120.5\r\nY=30.25\r\n\r\n"
+                               "[Satellite]\r\n1=100.5,卫星甲\r\n2=134,卫星乙\r\n");
+    window = StartMainWindow();
+    ASSERT_EQ(FieldText(IDC_SUMMARY), Summary);
     const std::size_t blocksBefore = GlobalBlocksInUse();
     Copy();
 
