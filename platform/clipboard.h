@@ -19,8 +19,10 @@ void *GlobalLock(HGLOBAL block);
 BOOL GlobalUnlock(HGLOBAL block);
 HGLOBAL GlobalFree(HGLOBAL block);
 std::size_t GlobalSize(HGLOBAL block);
+// How many blocks are allocated and not yet freed (the clipboard's included).
+std::size_t GlobalBlocksInUse();
 
-// Defined with the clipboard export.
+// The clipboard holds one text at a time; opening fails while it is open.
 BOOL OpenClipboard(HWND owner);
 BOOL EmptyClipboard();
 HGLOBAL SetClipboardData(UINT format, HGLOBAL block);

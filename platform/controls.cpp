@@ -59,9 +59,17 @@ struct EditObject : WindowObject {
         }
     }
 
+    // A multi-line field breaks its lines at CR LF; a line feed on its own
+    // is no line break and shows as nothing (the text keeps it).
     QString ToScreen(const std::string &text) const override
     {
-        return multi ? ScreenLines(GbkToUnicode(text)) : GbkToUnicode(text);
+        if (!multi)
+            return GbkToUnicode(text);
+        QString s = GbkToUnicode(text);
+        for (qsizetype i = s.size(); i-- > 0;)
+            if (s[i] == QChar('\n') && (i == 0 || s[i - 1] != QChar('\r')))
+                s.remove(i, 1);
+        return ScreenLines(s);
     }
 
     std::string FromScreen(const QString &text) const override

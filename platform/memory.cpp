@@ -11,6 +11,8 @@ struct Block {
     unsigned char *data;
 };
 
+std::size_t LiveBlocks = 0;
+
 } // namespace
 
 HGLOBAL GlobalAlloc(UINT flags, std::size_t bytes)
@@ -19,6 +21,7 @@ HGLOBAL GlobalAlloc(UINT flags, std::size_t bytes)
                                                                       : std::malloc(bytes ? bytes : 1));
     if (!data)
         return nullptr;
+    ++LiveBlocks;
     return new Block{bytes, data};
 }
 
@@ -38,6 +41,7 @@ HGLOBAL GlobalFree(HGLOBAL block)
     if (block) {
         std::free(static_cast<Block *>(block)->data);
         delete static_cast<Block *>(block);
+        --LiveBlocks;
     }
     return nullptr;
 }
@@ -45,4 +49,9 @@ HGLOBAL GlobalFree(HGLOBAL block)
 std::size_t GlobalSize(HGLOBAL block)
 {
     return block ? static_cast<Block *>(block)->size : 0;
+}
+
+std::size_t GlobalBlocksInUse()
+{
+    return LiveBlocks;
 }

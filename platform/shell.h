@@ -9,6 +9,7 @@ enum : int {
     SW_SHOWNORMAL = 1,
 };
 
-// Defined with the help and about boxes. Returns a value above 32 on success.
+// Returns a value above 32 when a handler took the address. Only addresses
+// with a scheme (https:, mailto:, ...) are opened; verb nullptr or "open".
 INT_PTR ShellExecute(HWND owner, const char *verb, const char *file, const char *parameters,
                      const char *directory, int show);

@@ -190,7 +190,12 @@ DialogObject *BuildDialog(int id, HWND owner, DLGPROC proc, LPARAM param, bool m
     for (int i = 0; i < t->controlCount; ++i)
         if (WindowObject *c = CreateControl(d, t->controls[i]))
             d->children.push_back(c);
-    // Group boxes only frame their neighbours: keep them underneath.
+    // Where controls overlap, the one earlier in the template lies on top
+    // (the pointer finds it first). Group boxes only frame their neighbours:
+    // keep them underneath.
+    for (WindowObject *c : d->children)
+        if (c->widget)
+            c->widget->lower();
     for (WindowObject *c : d->children)
         if (c->kind == WindowObject::Kind::GroupBox && c->widget)
             c->widget->lower();

@@ -43,15 +43,17 @@ const ControlTemplate HelpControls[] = {
      156, 0},
 };
 
-// The About box's wording is provisional until the help and about work.
+// The About box. Its two links (9001, 9002) show the addresses of
+// resources/identity.h.
 const ControlTemplate AboutControls[] = {
     {WC_STATIC, -1, "", Child | SS_ICON, 0, 15, 10, 21, 21, IDI_PROGRAM},
-    {WC_STATIC, -1, "【Quorvel】Ver 1.1\rQuorvel 开发组\r版权所有 (C) 2024", Child | SS_CENTER, 0, 43, 8, 130, 32,
-     0},
+    {WC_STATIC, -1, "【Quorvel】Ver 1.1\r作者：Quorvel 开发组\r版权所有 (C) 2026 Quorvel 开发组", Child | SS_CENTER, 0,
+     43, 8, 130, 32, 0},
     {WC_STATIC, -1, "", Child | SS_ETCHEDHORZ, 0, 7, 38, 175, 1, 0},
-    {WC_STATIC, -1, "卫星天线寻星计算器\r欢迎访问我们的网站", Child | SS_CENTER, 0, 13, 45, 164, 18, 0},
-    {WC_STATIC, IDC_WEB_LINK, QUORVEL_WEB_ADDRESS, Child | SS_LEFT, 0, 18, 62, 80, 9, 0},
-    {WC_STATIC, -1, " - Quorvel", Child | SS_LEFT, 0, 95, 62, 90, 9, 0},
+    {WC_STATIC, -1, "卫星天线寻星的好帮手，准确、快速、免费\r欢迎访问我们的网站，获取最新版本", Child | SS_CENTER, 0, 13,
+     45, 164, 18, 0},
+    {WC_STATIC, IDC_WEB_LINK, QUORVEL_WEB_HOST, Child | SS_LEFT, 0, 18, 62, 80, 9, 0},
+    {WC_STATIC, -1, " - Quorvel 主页", Child | SS_LEFT, 0, 95, 62, 90, 9, 0},
     {WC_STATIC, -1, "E-mail: ", Child | SS_LEFT, 0, 36, 72, 28, 9, 0},
     {WC_STATIC, IDC_MAIL_LINK, QUORVEL_MAIL_ADDRESS, Child | SS_LEFT, 0, 65, 72, 95, 9, 0},
     {WC_STATIC, -1, "", Child | SS_ETCHEDHORZ, 0, 7, 87, 175, 1, 0},

@@ -2,24 +2,36 @@
 #include "resources/resource_ids.h"
 #include "resources/templates.h"
 
+#include <cstddef>
+
 namespace {
 
 const ImageResource Icons[] = {
     {IDI_PROGRAM, ":/quorvel/icons/quorvel-32.png", 0, 0},
 };
 
-} // namespace
+// The links' pointing hand, with its hot spot at the tip of the index finger.
+const ImageResource Cursors[] = {
+    {IDCUR_HAND, ":/quorvel/cursors/hand-32.xpm", 5, 0},
+};
 
-const ImageResource *FindIcon(int id)
+template <std::size_t N>
+const ImageResource *FindImage(const ImageResource (&images)[N], int id)
 {
-    for (const ImageResource &i : Icons)
+    for (const ImageResource &i : images)
         if (i.id == id)
             return &i;
     return nullptr;
 }
 
-// Cursors come with the About box's links.
-const ImageResource *FindCursor(int)
+} // namespace
+
+const ImageResource *FindIcon(int id)
 {
-    return nullptr;
+    return FindImage(Icons, id);
+}
+
+const ImageResource *FindCursor(int id)
+{
+    return FindImage(Cursors, id);
 }
