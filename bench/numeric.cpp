@@ -11,7 +11,13 @@
 
 namespace {
 
-const char *const CoordinateTexts[] = {"116.4", "-33.87", "105.5", "1e2", " 12 "};
+// Each text zero-padded to a fixed size, so that both sides pay for the same
+// short fixed-length copy rather than a strlen and a variable memcpy.
+struct Text {
+    char bytes[16];
+};
+
+const Text CoordinateTexts[] = {{"116.4"}, {"-33.87"}, {"105.5"}, {"1e2"}, {" 12 "}};
 
 // Both sides copy the text into a fresh buffer first, because TextToReal
 // removes spaces in place; BM_CopyOnly measures that copying alone. Run with
@@ -20,12 +26,12 @@ const char *const CoordinateTexts[] = {"116.4", "-33.87", "105.5", "1e2", " 12 "
 template <typename Convert>
 void ConvertTexts(benchmark::State &state, Convert convert)
 {
-    char buffer[16];
+    Text buffer;
     for (auto _ : state) {
-        for (const char *text : CoordinateTexts) {
-            std::memcpy(buffer, text, std::strlen(text) + 1);
+        for (const Text &text : CoordinateTexts) {
+            buffer = text;
             benchmark::DoNotOptimize(buffer);
-            long double value = convert(buffer);
+            long double value = convert(buffer.bytes);
             benchmark::DoNotOptimize(value);
         }
     }
@@ -64,13 +70,13 @@ void BM_CopyOnly(benchmark::State &state)
 template <typename Convert>
 void ConvertOne(benchmark::State &state, Convert convert)
 {
-    const char *text = CoordinateTexts[state.range(0)];
-    state.SetLabel(text);
-    char buffer[16];
+    const Text &text = CoordinateTexts[state.range(0)];
+    state.SetLabel(text.bytes);
+    Text buffer;
     for (auto _ : state) {
-        std::memcpy(buffer, text, std::strlen(text) + 1);
+        buffer = text;
         benchmark::DoNotOptimize(buffer);
-        long double value = convert(buffer);
+        long double value = convert(buffer.bytes);
         benchmark::DoNotOptimize(value);
     }
 }
