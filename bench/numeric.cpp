@@ -20,34 +20,35 @@ struct Text {
 const Text CoordinateTexts[] = {{"116.4"}, {"-33.87"}, {"105.5"}, {"1e2"}, {" 12 "}};
 
 // Both sides copy the text into a fresh buffer first, because TextToReal
-// removes spaces in place; BM_CopyOnly measures that copying alone. Run with
+// removes spaces in place; BM_CopyOnly measures that copying alone. Each side
+// delivers its value into the same variable in memory, TextToReal through
+// its reference and strtold by storing what it returns. Run with
 // --benchmark_repetitions and --benchmark_enable_random_interleaving on a
 // noisy machine.
 template <typename Convert>
 void ConvertTexts(benchmark::State &state, Convert convert)
 {
     Text buffer;
+    long double value = 0;
     for (auto _ : state) {
         for (const Text &text : CoordinateTexts) {
             buffer = text;
             benchmark::DoNotOptimize(buffer);
-            long double value = convert(buffer.bytes);
+            convert(buffer.bytes, value);
             benchmark::DoNotOptimize(value);
         }
     }
     state.SetItemsProcessed(state.iterations() * std::size(CoordinateTexts));
 }
 
-long double ConvertWithTextToReal(char *text)
+void ConvertWithTextToReal(char *text, long double &value)
 {
-    long double value;
     TextToReal(text, value);
-    return value;
 }
 
-long double ConvertWithStrtold(char *text)
+void ConvertWithStrtold(char *text, long double &value)
 {
-    return std::strtold(text, nullptr);
+    value = std::strtold(text, nullptr);
 }
 
 void BM_TextToReal(benchmark::State &state)
@@ -63,7 +64,7 @@ void BM_strtold(benchmark::State &state)
 // The copying that both sides share, to read their figures net of it.
 void BM_CopyOnly(benchmark::State &state)
 {
-    ConvertTexts(state, [](char *text) { return static_cast<long double>(text[0]); });
+    ConvertTexts(state, [](char *, long double &) {});
 }
 
 // One text at a time, for the figures per kind of text.
@@ -73,10 +74,11 @@ void ConvertOne(benchmark::State &state, Convert convert)
     const Text &text = CoordinateTexts[state.range(0)];
     state.SetLabel(text.bytes);
     Text buffer;
+    long double value = 0;
     for (auto _ : state) {
         buffer = text;
         benchmark::DoNotOptimize(buffer);
-        long double value = convert(buffer.bytes);
+        convert(buffer.bytes, value);
         benchmark::DoNotOptimize(value);
     }
 }
