@@ -316,15 +316,16 @@ namespace {
 // the count. buffer holds at least 21 bytes.
 unsigned WriteUnsigned(std::uint64_t n, char *buffer)
 {
-    char reversed[20];
-    char *end = reversed + sizeof reversed, *p = end;
+    // The count first, so the digits go straight to their places.
+    unsigned count = 1;
+    for (std::uint64_t power = 10; count < 20 && n >= power; power *= 10)
+        ++count;
+    char *p = buffer + count;
+    *p = '\0';
     do {
         *--p = static_cast<char>('0' + n % 10);
         n /= 10;
     } while (n != 0);
-    const unsigned count = static_cast<unsigned>(end - p);
-    std::memcpy(buffer, p, count);
-    buffer[count] = '\0';
     return count;
 }
 
@@ -361,9 +362,10 @@ ValueClass Classify(long double value, std::uint16_t &signExponent)
     return integerBit ? ValueClass::Normal : ValueClass::Error;
 }
 
-void CopyText(char *text, const char *fixed)
+template <std::size_t Size>
+void CopyText(char *text, const char (&fixed)[Size])
 {
-    std::memcpy(text, fixed, std::strlen(fixed) + 1);
+    std::memcpy(text, fixed, Size);
 }
 
 // PowerOfTen of the small whole numbers that serve as precisions, worked out
@@ -495,8 +497,9 @@ void FormatNormal(long double value, bool negative, int binary, char *text, unsi
     if (!shortcutExponent)
         mantissa = DecimalExponent(x, e);
 
+    // The exponent's text, only written out for the exponent form.
     char exponentText[12];
-    unsigned exponentLength = WriteExponent(e, exponentText);
+    unsigned exponentLength = 0;
 
     // Form: plain with K integer digits, or one digit and an exponent.
     std::int64_t budget = digits;
@@ -508,6 +511,7 @@ void FormatNormal(long double value, bool negative, int binary, char *text, unsi
             integerDigits = e + 1;
         } else {
             exponentForm = true;
+            exponentLength = WriteExponent(e, exponentText);
             budget -= exponentLength + 1;
             precision -= exponentLength + 1;
         }
@@ -516,6 +520,7 @@ void FormatNormal(long double value, bool negative, int binary, char *text, unsi
             integerDigits = e + 1;
         } else {
             exponentForm = true;
+            exponentLength = WriteExponent(e, exponentText);
             budget -= exponentLength + 2;
             precision -= exponentLength + 2;
         }
@@ -543,8 +548,9 @@ void FormatNormal(long double value, bool negative, int binary, char *text, unsi
     const unsigned digitCount = WriteUnsigned(static_cast<std::uint64_t>(rounded), significantDigits);
     if (digitCount > static_cast<std::uint64_t>(precision) + 1) {
         e += 1;
-        exponentLength = WriteExponent(e, exponentText);
-        if (!exponentForm)
+        if (exponentForm)
+            exponentLength = WriteExponent(e, exponentText);
+        else
             integerDigits += 1;
     }
 
