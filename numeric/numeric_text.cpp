@@ -147,7 +147,7 @@ constexpr int SpacesRemoved = -2;
 // 0 for the whole text, TakeTheLongWay when the text is beyond the
 // shortcut, SpacesRemoved when it met a space and compacted the text, which
 // then has to be read again.
-int ShortcutScan(char *text, const ShortcutTables &t, long double &value)
+[[gnu::always_inline]] inline int ShortcutScan(char *text, const ShortcutTables &t, long double &value)
 {
     char *p = text;
     const bool negative = *p == '-';
@@ -216,12 +216,19 @@ int ShortcutScan(char *text, const ShortcutTables &t, long double &value)
     return 1;
 }
 
+// The second reading of a text whose spaces were removed, out of line so
+// that the first one stays inline in the common case.
+[[gnu::noinline]] int ShortcutScanCompacted(char *text, const ShortcutTables &t, long double &value)
+{
+    return ShortcutScan(text, t, value);
+}
+
 // The shortcut for the whole text: 1 or 0, or TakeTheLongWay. A text with
 // spaces is read a second time, after they are removed.
 inline int ShortcutTextToReal(char *text, const ShortcutTables &t, long double &value)
 {
     const int result = ShortcutScan(text, t, value);
-    return result == SpacesRemoved ? ShortcutScan(text, t, value) : result;
+    return result == SpacesRemoved ? ShortcutScanCompacted(text, t, value) : result;
 }
 
 int Reject(long double &value)
