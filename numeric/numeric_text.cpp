@@ -216,19 +216,16 @@ constexpr int SpacesRemoved = -2;
     return 1;
 }
 
-// The second reading of a text whose spaces were removed, out of line so
-// that the first one stays inline in the common case.
-[[gnu::noinline]] int ShortcutScanCompacted(char *text, const ShortcutTables &t, long double &value)
-{
-    return ShortcutScan(text, t, value);
-}
-
 // The shortcut for the whole text: 1 or 0, or TakeTheLongWay. A text with
-// spaces is read a second time, after they are removed.
+// spaces is read a second time, after they are removed; that reading meets
+// no space, so the loop ends there.
 inline int ShortcutTextToReal(char *text, const ShortcutTables &t, long double &value)
 {
-    const int result = ShortcutScan(text, t, value);
-    return result == SpacesRemoved ? ShortcutScanCompacted(text, t, value) : result;
+    int result;
+    do
+        result = ShortcutScan(text, t, value);
+    while (result == SpacesRemoved);
+    return result;
 }
 
 int Reject(long double &value)
