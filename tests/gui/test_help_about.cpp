@@ -252,8 +252,9 @@ TEST_F(BoxTest, PointerOverALinkIsOurHandWithItsHotSpotAtTheFingerTip)
 }
 
 // A left-button release anywhere in a link's rectangle opens it, also where
-// no text is drawn and also when the button went down on the dialog; a press
-// on the link released elsewhere, or the right button, do not.
+// no text is drawn and also when the button went down on the dialog. A link
+// keeps the mouse from its press, so its release elsewhere is still its own;
+// the right button opens nothing.
 TEST_F(BoxTest, LinksOpenOnALeftReleaseAnywhereInTheirRectangle)
 {
     enum class From { Link, Background };
@@ -269,7 +270,7 @@ TEST_F(BoxTest, LinksOpenOnALeftReleaseAnywhereInTheirRectangle)
         {"web link clicked", IDC_WEB_LINK, From::Link, true, Qt::LeftButton, true},
         {"mail link clicked", IDC_MAIL_LINK, From::Link, true, Qt::LeftButton, true},
         {"pressed on the background", IDC_MAIL_LINK, From::Background, true, Qt::LeftButton, true},
-        {"pressed on the link, released outside", IDC_MAIL_LINK, From::Link, false, Qt::LeftButton, false},
+        {"pressed on the link, released outside", IDC_MAIL_LINK, From::Link, false, Qt::LeftButton, true},
         {"right button", IDC_WEB_LINK, From::Link, true, Qt::RightButton, false},
     };
     const QUrl web(QStringLiteral(QUORVEL_WEB_ADDRESS));
@@ -303,6 +304,61 @@ TEST_F(BoxTest, LinksOpenOnALeftReleaseAnywhereInTheirRectangle)
             EXPECT_TRUE(url.toEncoded().contains("subject=%E5%97%A8%EF%BC%81")) << url.toEncoded().toStdString();
         }
         EXPECT_FALSE(DialogHasEnded(box));
+    }
+}
+
+// The control that takes a press has the mouse until the release. A push
+// button keeps it from the link the pointer is released over (and, released
+// outside itself, does not click); a press on one link released over the
+// other is the first link's release. A press on a static that lets the mouse
+// through is the dialog's, so the link under the release gets it.
+TEST_F(BoxTest, TheReleaseGoesToTheControlThatTookThePress)
+{
+    enum class Opens { Nothing, Web, Mail };
+    struct Case {
+        const char *what;
+        int pressOn;   // a control id, or -1 for the plain static after the web link
+        int releaseOn;
+        Opens opens;
+    };
+    const Case cases[] = {
+        {"OK pressed, released over the web link", IDOK, IDC_WEB_LINK, Opens::Nothing},
+        {"OK pressed, released over the mail link", IDOK, IDC_MAIL_LINK, Opens::Nothing},
+        {"web link pressed, released over the mail link", IDC_WEB_LINK, IDC_MAIL_LINK, Opens::Web},
+        {"mail link pressed, released over the web link", IDC_MAIL_LINK, IDC_WEB_LINK, Opens::Mail},
+        {"plain static pressed, released over the mail link", -1, IDC_MAIL_LINK, Opens::Mail},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenRequests requests;
+        ASSERT_NE(Open(IDD_ABOUT), nullptr);
+        QWidget *dialog = WidgetOf(box);
+        QWindow *window = dialog->windowHandle();
+        ASSERT_NE(window, nullptr);
+        QWidget *pressed = c.pressOn == -1 ? StaticWithText(QStringLiteral(" - Quorvel 主页")) : Item(c.pressOn);
+        QWidget *released = Item(c.releaseOn);
+        ASSERT_NE(pressed, nullptr);
+        ASSERT_NE(released, nullptr);
+        const QPoint from = pressed->mapTo(dialog, pressed->rect().center());
+        const QPoint to = released->mapTo(dialog, released->rect().center());
+        QTest::mousePress(window, Qt::LeftButton, {}, from);
+        QTest::mouseMove(window, to);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, to);
+        Settle();
+        EXPECT_FALSE(DialogHasEnded(box)) << "a press on OK released elsewhere is no click";
+        switch (c.opens) {
+        case Opens::Nothing:
+            EXPECT_TRUE(requests.urls.empty());
+            break;
+        case Opens::Web:
+            ASSERT_EQ(requests.urls.size(), 1u);
+            EXPECT_EQ(requests.urls[0], QUrl(QStringLiteral(QUORVEL_WEB_ADDRESS)));
+            break;
+        case Opens::Mail:
+            ASSERT_EQ(requests.urls.size(), 1u);
+            EXPECT_EQ(requests.urls[0].scheme(), QStringLiteral("mailto"));
+            break;
+        }
     }
 }
 
