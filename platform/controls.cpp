@@ -926,11 +926,12 @@ DialogObject *DialogOfWidget(const QWidget *widget)
     return window->dialog;
 }
 
-// Gives the left button to controls as the desktop does. The control that
-// takes a press keeps the mouse until the release: the release is reported
-// to it, in its own coordinates, wherever the pointer is then. After a press
-// on the dialog itself (its background, or a control that lets the mouse
-// through), the release goes to the control under the pointer. Qt delivers
+// Gives the left button to controls as the desktop does. An input control
+// (a button, an edit, the list) that takes a press keeps the mouse until the
+// release: the release is reported to it, in its own coordinates, wherever
+// the pointer is then. After a press on the dialog itself (its background),
+// on a static, or on a control that lets the mouse through, the release goes
+// to the control under the pointer. Qt delivers
 // the button's own events (a push button clicks, an edit selects); this
 // adds the release message for statics, which is all the dialogs read.
 //
@@ -956,7 +957,11 @@ public:
         if (type != QEvent::MouseButtonRelease) {
             if (inClient) {
                 d->mouseDown = true;
-                d->mouseOwner = ControlAt(d, d->client->mapFromGlobal(global), global);
+                // Statics, links included, do not hold on to the mouse: the
+                // release after a press on one goes to whatever is under the
+                // pointer then, so dragging off a link opens nothing.
+                WindowObject *pressed = ControlAt(d, d->client->mapFromGlobal(global), global);
+                d->mouseOwner = pressed && pressed->kind != WindowObject::Kind::Static ? pressed : nullptr;
             } else if (!widget->isAncestorOf(d->client)) {
                 d->mouseDown = false;   // the menu bar or the frame: none of ours
                 d->mouseOwner = nullptr;

@@ -253,8 +253,9 @@ TEST_F(BoxTest, PointerOverALinkIsOurHandWithItsHotSpotAtTheFingerTip)
 
 // A left-button release anywhere in a link's rectangle opens it, also where
 // no text is drawn and also when the button went down on the dialog. A link
-// keeps the mouse from its press, so its release elsewhere is still its own;
-// the right button opens nothing.
+// does not keep the mouse, so a press on it released elsewhere (the user
+// dragging off to change their mind) opens nothing, and neither does the
+// right button.
 TEST_F(BoxTest, LinksOpenOnALeftReleaseAnywhereInTheirRectangle)
 {
     enum class From { Link, Background };
@@ -270,7 +271,7 @@ TEST_F(BoxTest, LinksOpenOnALeftReleaseAnywhereInTheirRectangle)
         {"web link clicked", IDC_WEB_LINK, From::Link, true, Qt::LeftButton, true},
         {"mail link clicked", IDC_MAIL_LINK, From::Link, true, Qt::LeftButton, true},
         {"pressed on the background", IDC_MAIL_LINK, From::Background, true, Qt::LeftButton, true},
-        {"pressed on the link, released outside", IDC_MAIL_LINK, From::Link, false, Qt::LeftButton, true},
+        {"pressed on the link, released outside", IDC_MAIL_LINK, From::Link, false, Qt::LeftButton, false},
         {"right button", IDC_WEB_LINK, From::Link, true, Qt::RightButton, false},
     };
     const QUrl web(QStringLiteral(QUORVEL_WEB_ADDRESS));
@@ -309,9 +310,8 @@ TEST_F(BoxTest, LinksOpenOnALeftReleaseAnywhereInTheirRectangle)
 
 // The control that takes a press has the mouse until the release. A push
 // button keeps it from the link the pointer is released over (and, released
-// outside itself, does not click); a press on one link released over the
-// other is the first link's release. A press on a static that lets the mouse
-// through is the dialog's, so the link under the release gets it.
+// outside itself, does not click). Statics do not keep the mouse, so after a
+// press on one link, or on a plain static, the link under the release gets it.
 TEST_F(BoxTest, TheReleaseGoesToTheControlThatTookThePress)
 {
     enum class Opens { Nothing, Web, Mail };
@@ -324,8 +324,8 @@ TEST_F(BoxTest, TheReleaseGoesToTheControlThatTookThePress)
     const Case cases[] = {
         {"OK pressed, released over the web link", IDOK, IDC_WEB_LINK, Opens::Nothing},
         {"OK pressed, released over the mail link", IDOK, IDC_MAIL_LINK, Opens::Nothing},
-        {"web link pressed, released over the mail link", IDC_WEB_LINK, IDC_MAIL_LINK, Opens::Web},
-        {"mail link pressed, released over the web link", IDC_MAIL_LINK, IDC_WEB_LINK, Opens::Mail},
+        {"web link pressed, released over the mail link", IDC_WEB_LINK, IDC_MAIL_LINK, Opens::Mail},
+        {"mail link pressed, released over the web link", IDC_MAIL_LINK, IDC_WEB_LINK, Opens::Web},
         {"plain static pressed, released over the mail link", -1, IDC_MAIL_LINK, Opens::Mail},
     };
     for (const Case &c : cases) {
