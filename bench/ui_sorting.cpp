@@ -3,22 +3,17 @@
 // control and, for a numeric column, converting both texts. Beside it, the
 // same sort of the same texts held in plain arrays, compared with strtold,
 // as a baseline for what the reading and the conversions cost.
-#include <benchmark/benchmark.h>
-
+#include "bench/ui_bench_main.h"
 #include "platform/list_control.h"
 #include "platform/window_system.h"
 #include "resources/resource_ids.h"
 #include "ui/main_dialog.h"
 #include "ui/sorting.h"
 
-#include <QApplication>
-
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -131,23 +126,5 @@ BENCHMARK(BaselineSortArraysWithStrtold)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    const std::filesystem::path previous = std::filesystem::current_path();
-    const std::filesystem::path work = std::filesystem::temp_directory_path() / "quorvel-bench-sorting";
-    std::filesystem::create_directories(work);
-    std::filesystem::current_path(work);
-
-    int qtArgc = 1;
-    QApplication application(qtArgc, argv);
-    InitCommonControls();
-    AppInstance = GetModuleHandle(nullptr);
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-
-    std::filesystem::current_path(previous);
-    std::filesystem::remove_all(work);
-    return 0;
+    return RunWindowBenchmarks(argc, argv, "quorvel-bench-sorting");
 }

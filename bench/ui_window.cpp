@@ -6,8 +6,7 @@
 //   loading the fonts as any window with text does;
 // - RefreshResults over 1,000 rows;
 // - one character typed into the city field (two lookups in the file).
-#include <benchmark/benchmark.h>
-
+#include "bench/ui_bench_main.h"
 #include "platform/qt_bridge.h"
 #include "platform/window_system.h"
 #include "resources/resource_ids.h"
@@ -21,7 +20,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <sys/wait.h>
@@ -164,25 +162,9 @@ BENCHMARK(TypeCityCharacter)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    if (argc == 3 && std::string(argv[1]) == "--child")
+    if (argc == 3 && std::string(argv[1]) == "--child") {
+        UseOffscreenPlatformByDefault();
         return RunChild(argv[2], argv[0]);
-    const std::filesystem::path previous = std::filesystem::current_path();
-    const std::filesystem::path work = std::filesystem::temp_directory_path() / "quorvel-bench-window";
-    std::filesystem::create_directories(work);
-    std::filesystem::current_path(work);
-
-    int qtArgc = 1;
-    QApplication application(qtArgc, argv);
-    InitCommonControls();
-    AppInstance = GetModuleHandle(nullptr);
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-
-    std::filesystem::current_path(previous);
-    std::filesystem::remove_all(work);
-    return 0;
+    }
+    return RunWindowBenchmarks(argc, argv, "quorvel-bench-window");
 }

@@ -7,6 +7,7 @@
 
 #include <QAbstractTableModel>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -294,6 +295,11 @@ struct GroupBoxObject : WindowObject {
     GroupBoxObject() : WindowObject(Kind::GroupBox) {}
     QGroupBox *box = nullptr;
 
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        return message == WM_NCHITTEST ? HTTRANSPARENT : WindowObject::Handle(message, wParam, lParam);
+    }
+
     QString ScreenText() const override { return box ? box->title() : shown; }
     void PutOnScreen(const QString &text) override
     {
@@ -361,11 +367,6 @@ public:
         CursorTarget = nullptr;
     }
 
-    void ReleasedHere(const QPoint &p)
-    {
-        SendMessage(owner_, WM_LBUTTONUP, 0, PointParam(p));
-    }
-
 protected:
     bool event(QEvent *e) override
     {
@@ -397,14 +398,14 @@ protected:
         e->accept();
     }
 
+    // The left button's release message comes from the dialog's mouse
+    // routing, which knows where the press went.
     void mouseReleaseEvent(QMouseEvent *e) override
     {
         if (!owner_->TakesMouse()) {
             e->ignore();
             return;
         }
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
-            ReleasedHere(e->position().toPoint());
         e->accept();
     }
 
@@ -900,22 +901,82 @@ struct ToolTipObject : WindowObject {
     }
 };
 
-// A release of the left button over a static that takes the mouse reaches it
-// even when the press began elsewhere in the dialog.
-class ClientArea : public QWidget {
-public:
-    using QWidget::QWidget;
+// The control under a point of the client area that takes mouse input, as
+// the pointer finds it: the earliest control in creation order lies on top,
+// and hidden, disabled and transparent controls let the pointer through.
+WindowObject *ControlAt(DialogObject *d, const QPoint &clientPoint, const QPoint &globalPoint)
+{
+    for (WindowObject *c : d->children) {
+        QWidget *w = c->widget;
+        if (!w || !w->isVisible() || !w->isEnabled() || !w->geometry().contains(clientPoint))
+            continue;
+        if (SendMessage(c, WM_NCHITTEST, 0, PointParam(globalPoint)) != HTTRANSPARENT)
+            return c;
+    }
+    return nullptr;
+}
 
-protected:
-    void mouseReleaseEvent(QMouseEvent *e) override
+DialogObject *DialogOfWidget(const QWidget *widget)
+{
+    HWND window = WindowOf(widget);
+    if (!window)
+        return nullptr;
+    if (window->kind == WindowObject::Kind::Dialog)
+        return static_cast<DialogObject *>(window);
+    return window->dialog;
+}
+
+// Gives the left button to controls as the desktop does. An input control
+// (a button, an edit, the list) that takes a press keeps the mouse until the
+// release: the release is reported to it, in its own coordinates, wherever
+// the pointer is then. After a press on the dialog itself (its background),
+// on a static, or on a control that lets the mouse through, the release goes
+// to the control under the pointer. Qt delivers
+// the button's own events (a push button clicks, an edit selects); this
+// adds the release message for statics, which is all the dialogs read.
+//
+// An application filter sees a mouse event once for each widget it is
+// offered to on its way up to the window; each press sets the state afresh
+// and the first sight of the release ends it.
+class MouseRouter : public QObject {
+public:
+    bool eventFilter(QObject *object, QEvent *event) override
     {
-        if (e->button() == Qt::LeftButton)
-            if (auto *label = dynamic_cast<StaticLabel *>(childAt(e->position().toPoint())))
-                if (HWND s = WindowOf(label); s && static_cast<StaticObject *>(s)->TakesMouse()) {
-                    label->ReleasedHere(label->mapFrom(this, e->position().toPoint()));
-                    return;
-                }
-        QWidget::mouseReleaseEvent(e);
+        const QEvent::Type type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
+            type != QEvent::MouseButtonRelease)
+            return false;
+        if (!object->isWidgetType() || static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton)
+            return false;
+        auto *widget = static_cast<QWidget *>(object);
+        DialogObject *d = DialogOfWidget(widget);
+        if (!d || !d->Live() || !d->client)
+            return false;
+        const QPoint global = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
+        const bool inClient = widget == d->client || d->client->isAncestorOf(widget);
+        if (type != QEvent::MouseButtonRelease) {
+            if (inClient) {
+                d->mouseDown = true;
+                // Statics, links included, do not hold on to the mouse: the
+                // release after a press on one goes to whatever is under the
+                // pointer then, so dragging off a link opens nothing.
+                WindowObject *pressed = ControlAt(d, d->client->mapFromGlobal(global), global);
+                d->mouseOwner = pressed && pressed->kind != WindowObject::Kind::Static ? pressed : nullptr;
+            } else if (!widget->isAncestorOf(d->client)) {
+                d->mouseDown = false;   // the menu bar or the frame: none of ours
+                d->mouseOwner = nullptr;
+            }
+            return false;
+        }
+        if (!inClient || !d->mouseDown)
+            return false;
+        HWND owner = d->mouseOwner;
+        d->mouseDown = false;
+        d->mouseOwner = nullptr;
+        HWND target = owner ? owner : ControlAt(d, d->client->mapFromGlobal(global), global);
+        if (IsLiveWindow(target) && target->kind == WindowObject::Kind::Static && target->widget)
+            SendMessage(target, WM_LBUTTONUP, 0, PointParam(target->widget->mapFromGlobal(global)));
+        return false;
     }
 };
 
@@ -923,7 +984,12 @@ protected:
 
 QWidget *MakeClientArea(QWidget *parent)
 {
-    return new ClientArea(parent);
+    static MouseRouter *router = nullptr;
+    if (!router) {
+        router = new MouseRouter;
+        QCoreApplication::instance()->installEventFilter(router);
+    }
+    return new QWidget(parent);
 }
 
 WindowObject *CreateControl(DialogObject *dialog, const ControlTemplate &t)

@@ -91,6 +91,11 @@ struct DialogObject : WindowObject {
     HFONT fontHandle = nullptr;
     std::vector<WindowObject *> children;   // controls in creation order, owned
     std::vector<WindowObject *> owned;      // other windows it owns (tooltips)
+    // While the left button is down after a press in the client area: the
+    // control that took the press (nullptr: the dialog itself). It keeps
+    // the mouse until the release, which is reported to it.
+    bool mouseDown = false;
+    WindowObject *mouseOwner = nullptr;
 
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override;
     QString ScreenText() const override;
@@ -119,7 +124,8 @@ bool IsLiveWindow(HWND window);
 void RegisterWindow(WindowObject *window);
 void UnregisterWindow(WindowObject *window);
 
-// Builders of the controls of a dialog from their templates.
+// Builders of the controls of a dialog from their templates. The client
+// area routes the left button's release to the control that has the mouse.
 QWidget *MakeClientArea(QWidget *parent);
 WindowObject *CreateControl(DialogObject *dialog, const ControlTemplate &t);
 WindowObject *CreateToolTip(HWND owner, DWORD style);

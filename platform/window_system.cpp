@@ -62,6 +62,13 @@ QFont DialogFont(const char *face, int pointSize)
     QFont font;
     font.setFamilies(families);
     font.setPointSize(pointSize > 0 ? pointSize : 9);
+    // Unhinted outlines, as the WenQuanYi package configures its own
+    // proportional face. The desktop default (slight hinting) sends every
+    // glyph of a CJK face through FreeType's auto-hinter, which first walks
+    // the face's whole character map: several milliseconds before the first
+    // window can be drawn. Advances and line heights stay the same, so dialog
+    // units and every control's place do not change.
+    font.setHintingPreference(QFont::PreferNoHinting);
     return font;
 }
 

@@ -252,8 +252,10 @@ TEST_F(BoxTest, PointerOverALinkIsOurHandWithItsHotSpotAtTheFingerTip)
 }
 
 // A left-button release anywhere in a link's rectangle opens it, also where
-// no text is drawn and also when the button went down on the dialog; a press
-// on the link released elsewhere, or the right button, do not.
+// no text is drawn and also when the button went down on the dialog. A link
+// does not keep the mouse, so a press on it released elsewhere (the user
+// dragging off to change their mind) opens nothing, and neither does the
+// right button.
 TEST_F(BoxTest, LinksOpenOnALeftReleaseAnywhereInTheirRectangle)
 {
     enum class From { Link, Background };
@@ -303,6 +305,60 @@ TEST_F(BoxTest, LinksOpenOnALeftReleaseAnywhereInTheirRectangle)
             EXPECT_TRUE(url.toEncoded().contains("subject=%E5%97%A8%EF%BC%81")) << url.toEncoded().toStdString();
         }
         EXPECT_FALSE(DialogHasEnded(box));
+    }
+}
+
+// The control that takes a press has the mouse until the release. A push
+// button keeps it from the link the pointer is released over (and, released
+// outside itself, does not click). Statics do not keep the mouse, so after a
+// press on one link, or on a plain static, the link under the release gets it.
+TEST_F(BoxTest, TheReleaseGoesToTheControlThatTookThePress)
+{
+    enum class Opens { Nothing, Web, Mail };
+    struct Case {
+        const char *what;
+        int pressOn;   // a control id, or -1 for the plain static after the web link
+        int releaseOn;
+        Opens opens;
+    };
+    const Case cases[] = {
+        {"OK pressed, released over the web link", IDOK, IDC_WEB_LINK, Opens::Nothing},
+        {"OK pressed, released over the mail link", IDOK, IDC_MAIL_LINK, Opens::Nothing},
+        {"web link pressed, released over the mail link", IDC_WEB_LINK, IDC_MAIL_LINK, Opens::Mail},
+        {"mail link pressed, released over the web link", IDC_MAIL_LINK, IDC_WEB_LINK, Opens::Web},
+        {"plain static pressed, released over the mail link", -1, IDC_MAIL_LINK, Opens::Mail},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenRequests requests;
+        ASSERT_NE(Open(IDD_ABOUT), nullptr);
+        QWidget *dialog = WidgetOf(box);
+        QWindow *window = dialog->windowHandle();
+        ASSERT_NE(window, nullptr);
+        QWidget *pressed = c.pressOn == -1 ? StaticWithText(QStringLiteral(" - Quorvel 主页")) : Item(c.pressOn);
+        QWidget *released = Item(c.releaseOn);
+        ASSERT_NE(pressed, nullptr);
+        ASSERT_NE(released, nullptr);
+        const QPoint from = pressed->mapTo(dialog, pressed->rect().center());
+        const QPoint to = released->mapTo(dialog, released->rect().center());
+        QTest::mousePress(window, Qt::LeftButton, {}, from);
+        QTest::mouseMove(window, to);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, to);
+        Settle();
+        EXPECT_FALSE(DialogHasEnded(box)) << "a press on OK released elsewhere is no click";
+        switch (c.opens) {
+        case Opens::Nothing:
+            EXPECT_TRUE(requests.urls.empty());
+            break;
+        case Opens::Web:
+            ASSERT_EQ(requests.urls.size(), 1u);
+            EXPECT_EQ(requests.urls[0], QUrl(QStringLiteral(QUORVEL_WEB_ADDRESS)));
+            break;
+        case Opens::Mail:
+            ASSERT_EQ(requests.urls.size(), 1u);
+            EXPECT_EQ(requests.urls[0].scheme(), QStringLiteral("mailto"));
+            break;
+        }
     }
 }
 

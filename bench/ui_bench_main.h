@@ -1,0 +1,48 @@
+// The main() of the window benchmarks: runs on the offscreen platform unless
+// told otherwise, inside a temporary working directory (for the data file
+// the benchmarks write), with the application and the control classes set
+// up once for every benchmark of the program.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include "platform/window_system.h"
+#include "ui/main_dialog.h"
+
+#include <QApplication>
+
+#include <cstdlib>
+#include <filesystem>
+
+// Widgets draw on the offscreen platform unless QT_QPA_PLATFORM names one.
+inline void UseOffscreenPlatformByDefault()
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+}
+
+// Runs the registered benchmarks in a fresh directory named `workName`
+// under the system's temporary directory, removed afterwards.
+inline int RunWindowBenchmarks(int argc, char **argv, const char *workName)
+{
+    UseOffscreenPlatformByDefault();
+    const std::filesystem::path previous = std::filesystem::current_path();
+    const std::filesystem::path work = std::filesystem::temp_directory_path() / workName;
+    std::filesystem::create_directories(work);
+    std::filesystem::current_path(work);
+
+    {
+        int qtArgc = 1;
+        QApplication application(qtArgc, argv);
+        InitCommonControls();
+        AppInstance = GetModuleHandle(nullptr);
+
+        benchmark::Initialize(&argc, argv);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+    }
+
+    std::filesystem::current_path(previous);
+    std::filesystem::remove_all(work);
+    return 0;
+}
