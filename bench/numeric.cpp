@@ -11,37 +11,44 @@
 
 namespace {
 
-const char *const CoordinateTexts[] = {"116.4", "-33.87", "105.5", "1e2", " 12 "};
+// Each text zero-padded to a fixed size, so that both sides pay for the same
+// short fixed-length copy rather than a strlen and a variable memcpy.
+struct Text {
+    char bytes[16];
+};
+
+const Text CoordinateTexts[] = {{"116.4"}, {"-33.87"}, {"105.5"}, {"1e2"}, {" 12 "}};
 
 // Both sides copy the text into a fresh buffer first, because TextToReal
-// removes spaces in place; BM_CopyOnly measures that copying alone. Run with
+// removes spaces in place; BM_CopyOnly measures that copying alone. Each side
+// delivers its value into the same variable in memory, TextToReal through
+// its reference and strtold by storing what it returns. Run with
 // --benchmark_repetitions and --benchmark_enable_random_interleaving on a
 // noisy machine.
 template <typename Convert>
 void ConvertTexts(benchmark::State &state, Convert convert)
 {
-    char buffer[16];
+    Text buffer;
+    long double value = 0;
     for (auto _ : state) {
-        for (const char *text : CoordinateTexts) {
-            std::memcpy(buffer, text, std::strlen(text) + 1);
+        for (const Text &text : CoordinateTexts) {
+            buffer = text;
             benchmark::DoNotOptimize(buffer);
-            long double value = convert(buffer);
+            convert(buffer.bytes, value);
             benchmark::DoNotOptimize(value);
         }
     }
     state.SetItemsProcessed(state.iterations() * std::size(CoordinateTexts));
 }
 
-long double ConvertWithTextToReal(char *text)
+void ConvertWithTextToReal(char *text, long double &value)
 {
-    long double value;
     TextToReal(text, value);
-    return value;
 }
 
-long double ConvertWithStrtold(char *text)
+void ConvertWithStrtold(char *text, long double &value)
 {
-    return std::strtold(text, nullptr);
+    value = std::strtold(text, nullptr);
 }
 
 void BM_TextToReal(benchmark::State &state)
@@ -57,20 +64,21 @@ void BM_strtold(benchmark::State &state)
 // The copying that both sides share, to read their figures net of it.
 void BM_CopyOnly(benchmark::State &state)
 {
-    ConvertTexts(state, [](char *text) { return static_cast<long double>(text[0]); });
+    ConvertTexts(state, [](char *, long double &) {});
 }
 
 // One text at a time, for the figures per kind of text.
 template <typename Convert>
 void ConvertOne(benchmark::State &state, Convert convert)
 {
-    const char *text = CoordinateTexts[state.range(0)];
-    state.SetLabel(text);
-    char buffer[16];
+    const Text &text = CoordinateTexts[state.range(0)];
+    state.SetLabel(text.bytes);
+    Text buffer;
+    long double value = 0;
     for (auto _ : state) {
-        std::memcpy(buffer, text, std::strlen(text) + 1);
+        buffer = text;
         benchmark::DoNotOptimize(buffer);
-        long double value = convert(buffer);
+        convert(buffer.bytes, value);
         benchmark::DoNotOptimize(value);
     }
 }

@@ -95,65 +95,137 @@ const ShortcutTables &Shortcut()
     return tables;
 }
 
-// [sign] digits [. digits], like ScanDecimal; false when it has more digits
-// than the shortcut takes.
-bool ShortcutScan(const char *&p, const ShortcutTables &t, SoftExtended &v, bool &negative)
+// Removes the spaces from p on, terminator included, in place.
+void RemoveSpaces(char *p)
 {
-    negative = ReadSign(p);
-    // While the integer stays below 2^64 every step v * 10 + d is exact.
-    std::uint64_t whole = 0;
-    int count = 0;
-    for (; IsDigit(*p); ++p) {
-        if (++count > ShortcutDigits)
-            return false;
-        if (count <= 19) {
-            whole = whole * 10 + static_cast<unsigned>(*p - '0');
-            if (count == 19 || !IsDigit(p[1]))
-                v = SoftFromInteger(whole);
-        } else {
-            v = SoftAdd(SoftMultiplySmall(v, 10), t.digit[*p - '0']);
-        }
+    char *out = p;
+    while (*out != ' ' && *out != '\0')
+        ++out;
+    if (*out == '\0')
+        return;
+    for (const char *in = out;;) {
+        const char c = *++in;
+        if (c != ' ')
+            *out++ = c;
+        if (c == '\0')
+            return;
     }
-    if (count == 0)
-        v = SoftExtended{};
-    if (*p == '.') {
-        ++p;
-        for (int k = 1; IsDigit(*p); ++k, ++p) {
-            if (k > ShortcutDigits)
-                return false;
-            v = SoftAdd(v, t.fractionStep[k][*p - '0']);
-        }
-    }
-    return true;
 }
 
-// 1 or 0 for the whole text, or -1 when the shortcut does not apply.
-int ShortcutTextToReal(const char *p, const ShortcutTables &t, long double &value)
+inline unsigned DigitValue(char c)
 {
+    return static_cast<unsigned char>(c - '0');
+}
+
+// The shortcut's verdicts besides accept (1) and reject (0).
+constexpr int TakeTheLongWay = -1;
+constexpr int SpacesRemoved = -2;
+
+// A space met at p: compacts the text from there on (nothing before p held a
+// space), after which it has to be read again from its start.
+[[gnu::noinline, gnu::cold]] int ReadAgainWithoutSpaces(char *p)
+{
+    RemoveSpaces(p);
+    return SpacesRemoved;
+}
+
+// Integer digits beyond the 19 that a 64-bit integer takes exactly: the
+// first 19 as an integer, then the rounded steps v * 10 + d.
+[[gnu::noinline]] SoftExtended LongInteger(const char *digits, const char *end, const ShortcutTables &t)
+{
+    std::uint64_t whole = 0;
+    const char *p = digits;
+    for (; p < digits + 19; ++p)
+        whole = whole * 10 + DigitValue(*p);
+    SoftExtended m = SoftFromInteger(whole);
+    for (; p < end; ++p)
+        m = SoftAdd(SoftMultiplySmall(m, 10), t.digit[DigitValue(*p)]);
+    return m;
+}
+
+// The conversion in integer arithmetic, reading the text as it stands: 1 or
+// 0 for the whole text, TakeTheLongWay when the text is beyond the
+// shortcut, SpacesRemoved when it met a space and compacted the text, which
+// then has to be read again.
+[[gnu::always_inline]] inline int ShortcutScan(char *text, const ShortcutTables &t, long double &value)
+{
+    char *p = text;
+    const bool negative = *p == '-';
+    p += *p == '-' || *p == '+';
+
+    // While the integer stays below 2^64 every step v * 10 + d is exact.
+    const char *integerDigits = p;
+    std::uint64_t whole = 0;
+    for (unsigned d; (d = DigitValue(*p)) <= 9; ++p)
+        whole = whole * 10 + d;
     SoftExtended m;
-    bool negative;
-    if (!ShortcutScan(p, t, m, negative))
-        return -1;
+    if (p - integerDigits <= 19) [[likely]] {
+        m = SoftFromInteger(whole);
+    } else {
+        if (p - integerDigits > ShortcutDigits)
+            return TakeTheLongWay;
+        m = LongInteger(integerDigits, p, t);
+    }
+
+    if (*p == '.') {
+        ++p;
+        for (int k = 1;; ++k, ++p) {
+            const unsigned d = DigitValue(*p);
+            if (d > 9)
+                break;
+            if (k > ShortcutDigits)
+                return TakeTheLongWay;
+            m = SoftAdd(m, t.fractionStep[k][d]);
+        }
+    }
+
     if (*p == 'e') {
         ++p;
-        const bool exponentNegative = ReadSign(p);
-        int exponent = 0;
-        for (int count = 0; IsDigit(*p); ++p) {
-            if (++count > 4)
-                return -1;
-            exponent = exponent * 10 + (*p - '0');
+        const bool exponentNegative = *p == '-';
+        p += *p == '-' || *p == '+';
+        const char *exponentDigits = p;
+        unsigned exponent = 0;
+        for (unsigned d; (d = DigitValue(*p)) <= 9; ++p)
+            exponent = exponent * 10 + d;
+        if (p - exponentDigits > 4)
+            return TakeTheLongWay;
+        if (*p == ' ')
+            return ReadAgainWithoutSpaces(p);
+        if (*p == '.') {
+            if (DigitValue(p[1]) <= 9)
+                return TakeTheLongWay; // a fractional exponent
+            if (p[1] == ' ')
+                return ReadAgainWithoutSpaces(p + 1);
         }
-        if (*p == '.' && IsDigit(p[1]))
-            return -1; // a fractional exponent
         if (exponent > ShortcutExponentLimit)
-            return -1;
+            return TakeTheLongWay;
+        // Whatever follows the exponent is ignored, but loses its spaces.
+        if (*p != '\0')
+            RemoveSpaces(p);
         // An exponent of negative zero gives the same power as zero.
-        m = SoftMultiply(m, t.power[ShortcutExponentLimit + (exponentNegative ? -exponent : exponent)]);
+        const int index = ShortcutExponentLimit + (exponentNegative ? -static_cast<int>(exponent)
+                                                                    : static_cast<int>(exponent));
+        m = SoftMultiply(m, t.power[index]);
     } else if (*p != '\0') {
+        if (*p == ' ')
+            return ReadAgainWithoutSpaces(p);
+        RemoveSpaces(p); // a rejected text loses its spaces all the same
         return 0;
     }
     SoftStore(m, negative, value);
     return 1;
+}
+
+// The shortcut for the whole text: 1 or 0, or TakeTheLongWay. A text with
+// spaces is read a second time, after they are removed; that reading meets
+// no space, so the loop ends there.
+inline int ShortcutTextToReal(char *text, const ShortcutTables &t, long double &value)
+{
+    int result;
+    do
+        result = ShortcutScan(text, t, value);
+    while (result == SpacesRemoved);
+    return result;
 }
 
 int Reject(long double &value)
@@ -163,42 +235,30 @@ int Reject(long double &value)
     return 0;
 }
 
-} // namespace
-
-int ParseReal(char *text, long double &value, bool shortcuts)
+// The end state of every conversion is the default control word with no
+// exception flags. The status word is slow to read but the scan goes on
+// while it completes; the result is one word, non-zero when the mode or the
+// flags need setting back, so the common case costs a single test.
+inline std::uint32_t X87Deviation(std::uint16_t &control, std::uint16_t &status)
 {
-    // Remove the spaces in place, terminator included. Up to the first
-    // space nothing moves.
-    char *out = text;
-    while (*out != ' ' && *out != '\0')
-        ++out;
-    if (*out == ' ') {
-        for (const char *in = out;;) {
-            const char c = *++in;
-            if (c != ' ')
-                *out++ = c;
-            if (c == '\0')
-                break;
-        }
-    }
+    asm volatile("fnstcw %0\n\tfnstsw %1" : "=m"(control), "=a"(status) : : "memory");
+    return static_cast<std::uint32_t>(control ^ X87DefaultControl) | (status & 0x3Fu);
+}
 
-    if (shortcuts) {
-        // No arithmetic of the shortcut touches the unit: only the mode and
-        // any flags left from earlier work need setting back. The status is
-        // read first so that its slow read overlaps the scan.
-        const ShortcutTables &tables = Shortcut(); // built on first use, by the unit
-        X87SetDefaultControl();
-        const std::uint16_t status = X87Status();
-        const int result = ShortcutTextToReal(text, tables, value);
-        if (result >= 0) {
-            if (result == 0)
-                value = 0.0L;
-            if (status & 0x3F)
-                X87ClearFlags();
-            return result;
-        }
+[[gnu::noinline, gnu::cold]] void X87ResetFrom(std::uint16_t control, std::uint16_t status)
+{
+    if (control != X87DefaultControl) {
+        static const std::uint16_t cw = X87DefaultControl;
+        asm volatile("fldcw %0" : : "m"(cw) : "memory");
     }
+    if (status & 0x3F)
+        X87ClearFlags();
+}
 
+// The conversion by the x87 steps, with their flag test.
+[[gnu::noinline]] int StepByStepTextToReal(char *text, long double &value)
+{
+    RemoveSpaces(text);
     X87Reset();
     const char *p = text;
     long double v = ScanDecimal(p);
@@ -216,6 +276,28 @@ int ParseReal(char *text, long double &value, bool shortcuts)
     value = v;
     X87ClearFlags();
     return 1;
+}
+
+} // namespace
+
+int ParseReal(char *text, long double &value, bool shortcuts)
+{
+    if (shortcuts) {
+        // No arithmetic of the shortcut touches the unit: only the mode and
+        // any flags left from earlier work need setting back.
+        const ShortcutTables &tables = Shortcut(); // built on first use, by the unit
+        std::uint16_t control, status;
+        const std::uint32_t deviation = X87Deviation(control, status);
+        const int result = ShortcutTextToReal(text, tables, value);
+        if (result >= 0) {
+            if (result == 0)
+                value = 0.0L;
+            if (deviation != 0) [[unlikely]]
+                X87ResetFrom(control, status);
+            return result;
+        }
+    }
+    return StepByStepTextToReal(text, value);
 }
 
 int TextToReal(char *text, long double &value)
@@ -238,15 +320,16 @@ namespace {
 // the count. buffer holds at least 21 bytes.
 unsigned WriteUnsigned(std::uint64_t n, char *buffer)
 {
-    char reversed[20];
-    char *end = reversed + sizeof reversed, *p = end;
+    // The count first, so the digits go straight to their places.
+    unsigned count = 1;
+    for (std::uint64_t power = 10; count < 20 && n >= power; power *= 10)
+        ++count;
+    char *p = buffer + count;
+    *p = '\0';
     do {
         *--p = static_cast<char>('0' + n % 10);
         n /= 10;
     } while (n != 0);
-    const unsigned count = static_cast<unsigned>(end - p);
-    std::memcpy(buffer, p, count);
-    buffer[count] = '\0';
     return count;
 }
 
@@ -283,9 +366,10 @@ ValueClass Classify(long double value, std::uint16_t &signExponent)
     return integerBit ? ValueClass::Normal : ValueClass::Error;
 }
 
-void CopyText(char *text, const char *fixed)
+template <std::size_t Size>
+void CopyText(char *text, const char (&fixed)[Size])
 {
-    std::memcpy(text, fixed, std::strlen(fixed) + 1);
+    std::memcpy(text, fixed, Size);
 }
 
 // PowerOfTen of the small whole numbers that serve as precisions, worked out
@@ -417,8 +501,9 @@ void FormatNormal(long double value, bool negative, int binary, char *text, unsi
     if (!shortcutExponent)
         mantissa = DecimalExponent(x, e);
 
+    // The exponent's text, only written out for the exponent form.
     char exponentText[12];
-    unsigned exponentLength = WriteExponent(e, exponentText);
+    unsigned exponentLength = 0;
 
     // Form: plain with K integer digits, or one digit and an exponent.
     std::int64_t budget = digits;
@@ -430,6 +515,7 @@ void FormatNormal(long double value, bool negative, int binary, char *text, unsi
             integerDigits = e + 1;
         } else {
             exponentForm = true;
+            exponentLength = WriteExponent(e, exponentText);
             budget -= exponentLength + 1;
             precision -= exponentLength + 1;
         }
@@ -438,6 +524,7 @@ void FormatNormal(long double value, bool negative, int binary, char *text, unsi
             integerDigits = e + 1;
         } else {
             exponentForm = true;
+            exponentLength = WriteExponent(e, exponentText);
             budget -= exponentLength + 2;
             precision -= exponentLength + 2;
         }
@@ -465,8 +552,9 @@ void FormatNormal(long double value, bool negative, int binary, char *text, unsi
     const unsigned digitCount = WriteUnsigned(static_cast<std::uint64_t>(rounded), significantDigits);
     if (digitCount > static_cast<std::uint64_t>(precision) + 1) {
         e += 1;
-        exponentLength = WriteExponent(e, exponentText);
-        if (!exponentForm)
+        if (exponentForm)
+            exponentLength = WriteExponent(e, exponentText);
+        else
             integerDigits += 1;
     }
 

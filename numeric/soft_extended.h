@@ -27,20 +27,12 @@ inline int LeadingZeros(Wide m)
 }
 
 // m * 2^exponent, plus a sticky part below m's last bit when sticky is set,
-// rounded to 64 significant bits. A sticky part comes only with an m of more
-// than 64 bits, so it always lies below the rounding position.
-inline SoftExtended Round(Wide m, int exponent, bool sticky)
+// rounded to 64 significant bits by dropping the low drop bits (m has
+// exactly 64 + drop bits). A sticky part comes only with an m of more than
+// 64 bits, so it always lies below the rounding position.
+inline SoftExtended RoundDropping(Wide m, int exponent, int drop, bool sticky)
 {
     SoftExtended r;
-    if (m == 0)
-        return r; // sticky alone never occurs: callers drop only below a set bit
-    const int bits = 128 - LeadingZeros(m);
-    if (bits <= 64) {
-        r.significand = static_cast<std::uint64_t>(m) << (64 - bits);
-        r.exponent = exponent - (64 - bits);
-        return r;
-    }
-    const int drop = bits - 64;
     auto kept = static_cast<std::uint64_t>(m >> drop);
     const Wide rest = m & ((Wide{1} << drop) - 1);
     const Wide half = Wide{1} << (drop - 1);
@@ -54,6 +46,22 @@ inline SoftExtended Round(Wide m, int exponent, bool sticky)
         r.significand = kept;
     }
     return r;
+}
+
+// m * 2^exponent (plus a sticky part, as above) rounded to 64 significant
+// bits.
+inline SoftExtended Round(Wide m, int exponent, bool sticky)
+{
+    SoftExtended r;
+    if (m == 0)
+        return r; // sticky alone never occurs: callers drop only below a set bit
+    const int bits = 128 - LeadingZeros(m);
+    if (bits <= 64) {
+        r.significand = static_cast<std::uint64_t>(m) << (64 - bits);
+        r.exponent = exponent - (64 - bits);
+        return r;
+    }
+    return RoundDropping(m, exponent, bits - 64, sticky);
 }
 
 } // namespace soft_extended_detail
@@ -72,7 +80,11 @@ inline SoftExtended SoftFromInteger(std::uint64_t n)
 inline SoftExtended SoftMultiply(SoftExtended a, SoftExtended b)
 {
     using soft_extended_detail::Wide;
-    return soft_extended_detail::Round(Wide{a.significand} * b.significand, a.exponent + b.exponent, false);
+    if (a.significand == 0 || b.significand == 0)
+        return SoftExtended{};
+    // Two significands with their top bits set give 127 or 128 bits.
+    const Wide m = Wide{a.significand} * b.significand;
+    return soft_extended_detail::RoundDropping(m, a.exponent + b.exponent, 63 + static_cast<int>(m >> 127), false);
 }
 
 inline SoftExtended SoftMultiplySmall(SoftExtended a, unsigned k)

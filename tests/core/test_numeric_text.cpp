@@ -388,6 +388,7 @@ TEST(Shortcuts, TextToRealMatchesTheStepByStepArithmetic)
         "999999999999999999999999999999", "0.000000000000000000000000000001",
         "1e-", "1e-0", "-0e-0", "1e27", "1e-27", "1e28", "9.5e-27", "1e2.", "1e2.5", "5e00001",
         "0.999999999999999999999999999999", "1.000000000000000000000000000001",
+        " 12 ", "- 5", "1e -5", "1e5 .5", "1e5. 5", "1e5.x 5", "1e5x 5 ", "1x 5", "1.5 e 2 ", "  ",
     };
     for (int n = 0; n < 200000; ++n) {
         std::string t;
@@ -408,6 +409,10 @@ TEST(Shortcuts, TextToRealMatchesTheStepByStepArithmetic)
         }
         if (random() % 16 == 0)
             t.insert(random() % (t.size() + 1), 1, "x. e-"[random() % 5]);
+        // Spaces anywhere, which the fast path meets in the middle of its
+        // reading and must remove exactly as the plain compaction does.
+        for (int spaces = random() % 8 == 0 ? static_cast<int>(random() % 4) : 0; spaces > 0; --spaces)
+            t.insert(random() % (t.size() + 1), 1, ' ');
         texts.push_back(t);
     }
     for (const std::string &text : texts) {
@@ -419,6 +424,7 @@ TEST(Shortcuts, TextToRealMatchesTheStepByStepArithmetic)
         const int slowFlag = ParseReal(slow.data(), slowValue, false);
         ASSERT_EQ(fastFlag, slowFlag) << text;
         ASSERT_EQ(Bits(fastValue), Bits(slowValue)) << text;
+        ASSERT_STREQ(fast.data(), slow.data()) << text;
         ASSERT_EQ(X87Status() & 0x3F, 0) << text;
     }
 }
