@@ -633,17 +633,17 @@ void ProfileFile::ReplaceSection(std::string_view section, std::size_t count,
     target.indexed = false; // the keys are distinct; they are indexed if asked for
 }
 
-std::string ProfileFile::Serialize() const
+std::vector<std::string_view> ProfileFile::Pieces() const
 {
-    std::size_t size = mark_.size();
-    for (std::size_t i = head_; i != kNone; i = lines_[i].next)
-        size += lines_[i].text.size() + eol_.size();
-    std::string out;
-    out.reserve(size);
-    out += mark_;
-    // Untouched lines that stood together in the file are copied together.
+    std::vector<std::string_view> out;
+    out.push_back(mark_);
+    // Untouched lines that stood together in the file go out as one piece.
     const char *span = nullptr, *span_end = nullptr;
     bool owes_ending = false; // the line before had no ending of its own
+    const auto flush_span = [&] {
+        if (span != span_end)
+            out.emplace_back(span, static_cast<std::size_t>(span_end - span));
+    };
     for (std::size_t i = head_; i != kNone; i = lines_[i].next) {
         const Line &line = lines_[i];
         if (line.removed)
@@ -653,22 +653,35 @@ std::string ProfileFile::Serialize() const
         if (span && text == span_end && whole && !owes_ending) {
             span_end = text + line.text.size() + line.eol.size();
         } else {
-            out.append(span, span_end - span);
+            flush_span();
             if (owes_ending)
-                out += eol_;
+                out.push_back(eol_);
             span = text;
             span_end = text + line.text.size();
             if (whole) {
                 span_end += line.eol.size();
             } else {
-                out.append(span, span_end - span);
-                out += line.eol;
+                flush_span();
+                out.push_back(line.eol);
                 span = span_end = nullptr;
             }
         }
         owes_ending = line.eol.empty();
     }
-    out.append(span, span_end - span);
+    flush_span();
+    return out;
+}
+
+std::string ProfileFile::Serialize() const
+{
+    const std::vector<std::string_view> pieces = Pieces();
+    std::size_t size = 0;
+    for (const std::string_view piece : pieces)
+        size += piece.size();
+    std::string out;
+    out.reserve(size);
+    for (const std::string_view piece : pieces)
+        out += piece;
     return out;
 }
 

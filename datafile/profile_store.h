@@ -97,6 +97,11 @@ public:
     // The file's bytes as they stand now.
     std::string Serialize() const;
 
+    // The same bytes as pieces to be written one after another, without
+    // copying them together; they stay valid while the file lives and is
+    // not changed.
+    std::vector<std::string_view> Pieces() const;
+
 private:
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
