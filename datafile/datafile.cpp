@@ -91,11 +91,9 @@ bool SaveDataFile(const std::vector<SatelliteEntry> &rows)
     file.WriteKey("Location", "City", CityText);
     file.WriteKey("Location", "X", LongitudeText);
     file.WriteKey("Location", "Y", LatitudeText);
-    file.ReplaceSection("Satellite", rows.size(), [&](std::size_t i, std::string &value) {
-        // The row texts are zero-terminated texts of the table.
-        value += rows[i].longitude.c_str();
-        value += ',';
-        value += rows[i].name.c_str();
+    // The row texts are zero-terminated texts of the table.
+    file.ReplaceSectionPairs("Satellite", rows.size(), [&](std::size_t i) {
+        return std::pair<std::string_view, std::string_view>(rows[i].longitude, rows[i].name);
     });
     return datafile::ReplaceFile(path, file.Pieces(), existed ? &old : nullptr);
 }

@@ -26,7 +26,6 @@
 #pragma once
 
 #include <cstddef>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -94,6 +93,12 @@ public:
     void ReplaceSection(std::string_view section, std::size_t count,
                         const std::function<void(std::size_t, std::string &)> &append_value);
 
+    // Same as ReplaceSection for values made of two texts joined by a comma;
+    // pair(i) gives the texts of the i-th, each taken up to its first zero
+    // byte. Faster, as the texts need no copy of their own.
+    void ReplaceSectionPairs(std::string_view section, std::size_t count,
+                             const std::function<std::pair<std::string_view, std::string_view>(std::size_t)> &pair);
+
     // The file's bytes as they stand now.
     std::string Serialize() const;
 
@@ -123,6 +128,8 @@ private:
     };
 
     static Line MakeLine(std::string_view range, bool run);
+    template <typename PutValue>
+    void ReplaceWith(std::string_view section, std::size_t count, std::size_t estimate, PutValue &&put_value);
     LineKind Kind(std::size_t index);
     bool IsSectionLine(std::size_t index) const;
     void Split(std::size_t index);
@@ -147,7 +154,6 @@ private:
     std::size_t head_ = kNone, tail_ = kNone;
     std::vector<Section> sections_;
     std::unordered_map<std::string, std::size_t> section_ids_; // folded name -> index
-    std::deque<std::string> owned_;                             // runs of added lines
     std::vector<std::unique_ptr<char[]>> chunks_;               // texts of added or changed lines
     char *chunk_pos_ = nullptr;
     std::size_t chunk_left_ = 0;
