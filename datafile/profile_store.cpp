@@ -114,19 +114,6 @@ LineSyntax ClassifyLine(std::string_view line, bool utf8)
     return syntax;
 }
 
-bool IsEntry(std::string_view line)
-{
-    std::size_t i = 0;
-    while (i < line.size() && IsBlank(line[i]))
-        ++i;
-    if (i == line.size())
-        return false;
-    const char c = line[i];
-    // A non-blank first byte other than '=' starts a non-empty name.
-    return c != ';' && c != '#' && c != '[' && c != '=' &&
-           std::memchr(line.data() + i, '=', line.size() - i) != nullptr;
-}
-
 bool NamesEqual(std::string_view a, std::string_view b, bool utf8)
 {
     if (a.size() != b.size())
@@ -519,15 +506,32 @@ void ProfileFile::DropEntriesOfRun(std::size_t index)
     const std::string_view whole(lines_[index].text.data(), lines_[index].text.size() + lines_[index].eol.size());
     // The runs of lines that stay, as offsets into the run.
     std::vector<std::pair<std::size_t, std::size_t>> kept;
-    ForEachLine(whole, [&](std::string_view text, std::string_view eol) {
-        if (IsEntry(text))
-            return;
-        const std::size_t begin = text.data() - whole.data(), end = begin + text.size() + eol.size();
-        if (!kept.empty() && kept.back().second == begin)
-            kept.back().second = end;
-        else
-            kept.emplace_back(begin, end);
-    });
+    const char *const base = whole.data(), *const end = base + whole.size();
+    for (const char *p = base; p < end;) {
+        // An entry: after blanks, a byte that starts a name (not a comment,
+        // a section or an '='), and an '=' later in the line. The '=' of an
+        // entry comes early, so it is looked for byte by byte, and the
+        // line's end then by memchr.
+        const char *q = p;
+        while (q < end && (*q == ' ' || *q == '\t' || *q == '\r'))
+            ++q;
+        bool entry = false;
+        if (q < end && *q != ';' && *q != '#' && *q != '[' && *q != '=' && *q != '\n') {
+            while (q < end && *q != '=' && *q != '\n')
+                ++q;
+            entry = q < end && *q == '=';
+        }
+        const void *lf = q < end ? std::memchr(q, '\n', static_cast<std::size_t>(end - q)) : nullptr;
+        const char *const next = lf ? static_cast<const char *>(lf) + 1 : end;
+        if (!entry) {
+            const std::size_t from = static_cast<std::size_t>(p - base), to = static_cast<std::size_t>(next - base);
+            if (!kept.empty() && kept.back().second == from)
+                kept.back().second = to;
+            else
+                kept.emplace_back(from, to);
+        }
+        p = next;
+    }
     if (kept.empty()) {
         lines_[index].removed = true;
         return;

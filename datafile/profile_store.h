@@ -48,9 +48,6 @@ struct LineSyntax {
 // ']' is looked for only at character boundaries.
 LineSyntax ClassifyLine(std::string_view line, bool utf8);
 
-// Whether ClassifyLine would call the line an entry, found out faster.
-bool IsEntry(std::string_view line);
-
 // Whether two names are the same, ASCII letters compared without case.
 bool NamesEqual(std::string_view a, std::string_view b, bool utf8);
 
