@@ -5,6 +5,7 @@
 #include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace datafile {
@@ -20,36 +21,68 @@ std::string DirectoryOf(const std::string &path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-bool WriteAll(int fd, std::string_view bytes)
+// Writes the pieces in order, as many per call as the system takes.
+bool WriteAll(int fd, const std::vector<std::string_view> &pieces)
 {
-    while (!bytes.empty()) {
-        const ssize_t n = write(fd, bytes.data(), bytes.size());
+    std::vector<iovec> left;
+    left.reserve(pieces.size());
+    for (const std::string_view piece : pieces)
+        if (!piece.empty())
+            left.push_back({const_cast<char *>(piece.data()), piece.size()});
+    std::size_t first = 0;
+    while (first < left.size()) {
+        const int count = static_cast<int>(std::min<std::size_t>(left.size() - first, IOV_MAX));
+        ssize_t n = writev(fd, left.data() + first, count);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
             return false;
         }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
+        // Step over what went out; a short write resumes inside a piece.
+        auto done = static_cast<std::size_t>(n);
+        while (first < left.size() && done >= left[first].iov_len)
+            done -= left[first++].iov_len;
+        if (done > 0) {
+            left[first].iov_base = static_cast<char *>(left[first].iov_base) + done;
+            left[first].iov_len -= done;
+        }
     }
     return true;
+}
+
+// Closes a descriptor without letting the close change errno.
+void CloseKeepingErrno(int fd)
+{
+    const int error = errno;
+    close(fd);
+    errno = error;
 }
 
 } // namespace
 
 void SetFlushToDisk(bool flush) { flush_to_disk = flush; }
 
-ReadResult ReadWholeFile(const std::string &path, std::string &bytes)
+ReadResult ReadWholeFile(const std::string &path, std::string &bytes, struct stat *info)
 {
     bytes.clear();
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking on open, so that a pipe in the file's place is refused
+    // rather than waited on.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
+    struct stat st;
+    const bool known = fstat(fd, &st) == 0;
+    if (!known || !S_ISREG(st.st_mode)) {
+        if (known)
+            errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        CloseKeepingErrno(fd);
+        return ReadResult::Failed;
+    }
+    if (info)
+        *info = st;
     // Read straight into the string, sized from the file; it may still grow
     // or shrink while we read.
-    struct stat st;
-    std::size_t capacity = 64 * 1024;
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
-        capacity = static_cast<std::size_t>(st.st_size) + 1;
+    std::size_t capacity = st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 64 * 1024;
     std::size_t used = 0;
     for (;;) {
         if (used == bytes.size())
@@ -58,7 +91,7 @@ ReadResult ReadWholeFile(const std::string &path, std::string &bytes)
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
-            close(fd);
+            CloseKeepingErrno(fd);
             bytes.clear();
             return ReadResult::Failed;
         }
@@ -80,20 +113,25 @@ std::string FollowLinks(const std::string &path)
             return current;
         char target[PATH_MAX];
         const ssize_t n = readlink(current.c_str(), target, sizeof target);
-        if (n <= 0 || static_cast<std::size_t>(n) >= sizeof target)
+        if (n < 0)
             return {};
+        if (n == 0 || static_cast<std::size_t>(n) >= sizeof target) {
+            errno = n == 0 ? ENOENT : ENAMETOOLONG;
+            return {};
+        }
         const std::string link(target, static_cast<std::size_t>(n));
         current = link[0] == '/' ? link : DirectoryOf(current) + "/" + link;
     }
+    errno = ELOOP;
     return {};
 }
 
-bool ReplaceFile(const std::string &path, std::string_view bytes)
+bool ReplaceFile(const std::string &path, const std::vector<std::string_view> &pieces, const struct stat *old)
 {
-    struct stat old;
-    const bool existed = stat(path.c_str(), &old) == 0;
-    if (existed && !S_ISREG(old.st_mode))
+    if (old && !S_ISREG(old->st_mode)) {
+        errno = S_ISDIR(old->st_mode) ? EISDIR : EINVAL;
         return false;
+    }
 
     const std::string directory = DirectoryOf(path);
     const std::size_t slash = path.rfind('/');
@@ -107,22 +145,30 @@ bool ReplaceFile(const std::string &path, std::string_view bytes)
             return false;
     }
     if (fd < 0)
-        return false;
+        return false; // errno is EEXIST: every name we tried is taken
 
     bool ok = true;
-    if (existed) {
+    if (old) {
         // Keep the old file's owner where we may (only a privileged process
         // can give a file away) and always its permission bits.
-        if (old.st_uid != geteuid() || old.st_gid != getegid())
-            (void)!fchown(fd, old.st_uid, old.st_gid);
-        ok = fchmod(fd, old.st_mode & 07777) == 0;
+        if (old->st_uid != geteuid() || old->st_gid != getegid()) {
+            const int error = errno;
+            (void)!fchown(fd, old->st_uid, old->st_gid);
+            errno = error;
+        }
+        ok = fchmod(fd, old->st_mode & 07777) == 0;
     }
-    ok = ok && WriteAll(fd, bytes);
+    ok = ok && WriteAll(fd, pieces);
     ok = ok && (!flush_to_disk || fsync(fd) == 0);
-    ok = close(fd) == 0 && ok;
+    if (ok)
+        ok = close(fd) == 0;
+    else
+        CloseKeepingErrno(fd);
     ok = ok && rename(temp.c_str(), path.c_str()) == 0;
     if (!ok) {
+        const int error = errno;
         unlink(temp.c_str());
+        errno = error;
         return false;
     }
     if (flush_to_disk) {

@@ -27,16 +27,18 @@ void CopyText(char (&buffer)[20], const std::string &text)
     buffer[n] = '\0';
 }
 
-// Whether we may replace the file at all. A file without any write
-// permission bit is read-only by the user's choice, also for a privileged
-// user; and an ordinary user needs write permission on the file itself,
-// although replacing it only takes permission on its directory.
-bool MayReplace(const std::string &path)
+// Whether we may replace the file we read, with errno telling why not. A
+// file without any write permission bit is read-only by the user's choice,
+// also for a privileged user; and an ordinary user needs write permission on
+// the file itself, although replacing it only takes permission on its
+// directory.
+bool MayReplace(const std::string &path, const struct stat &st)
 {
-    struct stat st;
-    if (stat(path.c_str(), &st) != 0)
-        return errno == ENOENT;
-    return (st.st_mode & 0222) != 0 && access(path.c_str(), W_OK) == 0;
+    if ((st.st_mode & 0222) == 0) {
+        errno = EACCES;
+        return false;
+    }
+    return access(path.c_str(), W_OK) == 0;
 }
 
 } // namespace
@@ -69,12 +71,18 @@ std::vector<SatelliteEntry> LoadDataFile()
 bool SaveDataFile(const std::vector<SatelliteEntry> &rows)
 {
     // Links are written through: the file they lead to is the one replaced.
+    // Every way to false leaves errno telling why, for the user.
     const std::string path = datafile::FollowLinks(kDataFileName);
-    if (path.empty() || !MayReplace(path))
+    if (path.empty())
         return false;
     std::string bytes;
-    if (datafile::ReadWholeFile(path, bytes) == datafile::ReadResult::Failed)
+    struct stat old;
+    const datafile::ReadResult read = datafile::ReadWholeFile(path, bytes, &old);
+    if (read == datafile::ReadResult::Failed)
         return false; // what we cannot read we could not keep
+    const bool existed = read == datafile::ReadResult::Read;
+    if (existed && !MayReplace(path, old))
+        return false;
 
     // The file that results is the one that the writes of the Location keys,
     // the removal of all satellites and the writes of keys 1 to n would
@@ -83,13 +91,11 @@ bool SaveDataFile(const std::vector<SatelliteEntry> &rows)
     file.WriteKey("Location", "City", CityText);
     file.WriteKey("Location", "X", LongitudeText);
     file.WriteKey("Location", "Y", LatitudeText);
-    file.ReplaceSection("Satellite", rows.size(), [&](std::size_t i, std::string &value) {
-        // The row texts are zero-terminated texts of the table.
-        value += rows[i].longitude.c_str();
-        value += ',';
-        value += rows[i].name.c_str();
+    // The row texts are zero-terminated texts of the table.
+    file.ReplaceSectionPairs("Satellite", rows.size(), [&](std::size_t i) {
+        return std::pair<std::string_view, std::string_view>(rows[i].longitude, rows[i].name);
     });
-    return datafile::ReplaceFile(path, file.Serialize());
+    return datafile::ReplaceFile(path, file.Pieces(), existed ? &old : nullptr);
 }
 
 bool ReadCityCoordinates(const char *name)

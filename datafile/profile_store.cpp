@@ -1,7 +1,6 @@
 #include "datafile/profile_store.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <cstring>
 
@@ -27,14 +26,20 @@ std::string_view Trim(std::string_view s)
 // Appends a text as it may stand in one line: up to its first zero byte,
 // and with line breaks turned into blanks so that it cannot split the line.
 // Whether a text holds no byte below 14, so no zero byte and no line break.
-bool OneLineAlready(std::string_view text)
+// Whether one of the eight bytes of a word is below 14.
+inline bool HasByteBelow14(std::uint64_t word)
 {
     constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHigh = 0x8080808080808080ULL;
+    return ((word - 14 * kOnes) & ~word & kHigh) != 0;
+}
+
+bool OneLineAlready(std::string_view text)
+{
     std::size_t n = 0;
     for (; n + 8 <= text.size(); n += 8) {
         std::uint64_t word;
         std::memcpy(&word, text.data() + n, 8);
-        if ((word - 14 * kOnes) & ~word & kHigh)
+        if (HasByteBelow14(word))
             return false;
     }
     for (; n < text.size(); ++n)
@@ -107,19 +112,6 @@ LineSyntax ClassifyLine(std::string_view line, bool utf8)
     syntax.value_begin = vb;
     syntax.value_end = ve;
     return syntax;
-}
-
-bool IsEntry(std::string_view line)
-{
-    std::size_t i = 0;
-    while (i < line.size() && IsBlank(line[i]))
-        ++i;
-    if (i == line.size())
-        return false;
-    const char c = line[i];
-    // A non-blank first byte other than '=' starts a non-empty name.
-    return c != ';' && c != '#' && c != '[' && c != '=' &&
-           std::memchr(line.data() + i, '=', line.size() - i) != nullptr;
 }
 
 bool NamesEqual(std::string_view a, std::string_view b, bool utf8)
@@ -514,15 +506,32 @@ void ProfileFile::DropEntriesOfRun(std::size_t index)
     const std::string_view whole(lines_[index].text.data(), lines_[index].text.size() + lines_[index].eol.size());
     // The runs of lines that stay, as offsets into the run.
     std::vector<std::pair<std::size_t, std::size_t>> kept;
-    ForEachLine(whole, [&](std::string_view text, std::string_view eol) {
-        if (IsEntry(text))
-            return;
-        const std::size_t begin = text.data() - whole.data(), end = begin + text.size() + eol.size();
-        if (!kept.empty() && kept.back().second == begin)
-            kept.back().second = end;
-        else
-            kept.emplace_back(begin, end);
-    });
+    const char *const base = whole.data(), *const end = base + whole.size();
+    for (const char *p = base; p < end;) {
+        // An entry: after blanks, a byte that starts a name (not a comment,
+        // a section or an '='), and an '=' later in the line. The '=' of an
+        // entry comes early, so it is looked for byte by byte, and the
+        // line's end then by memchr.
+        const char *q = p;
+        while (q < end && (*q == ' ' || *q == '\t' || *q == '\r'))
+            ++q;
+        bool entry = false;
+        if (q < end && *q != ';' && *q != '#' && *q != '[' && *q != '=' && *q != '\n') {
+            while (q < end && *q != '=' && *q != '\n')
+                ++q;
+            entry = q < end && *q == '=';
+        }
+        const void *lf = q < end ? std::memchr(q, '\n', static_cast<std::size_t>(end - q)) : nullptr;
+        const char *const next = lf ? static_cast<const char *>(lf) + 1 : end;
+        if (!entry) {
+            const std::size_t from = static_cast<std::size_t>(p - base), to = static_cast<std::size_t>(next - base);
+            if (!kept.empty() && kept.back().second == from)
+                kept.back().second = to;
+            else
+                kept.emplace_back(from, to);
+        }
+        p = next;
+    }
     if (kept.empty()) {
         lines_[index].removed = true;
         return;
@@ -598,8 +607,94 @@ void ProfileFile::ClearSection(std::string_view section)
         RemoveEntries(*found);
 }
 
-void ProfileFile::ReplaceSection(std::string_view section, std::size_t count,
-                                 const std::function<void(std::size_t, std::string &)> &append_value)
+namespace {
+
+// The keys 1, 2, 3 and so on as decimal text, counted up in place.
+class KeyCounter {
+public:
+    std::string_view Text() const { return {digits_ + begin_, sizeof digits_ - begin_}; }
+    void Next()
+    {
+        for (std::size_t i = sizeof digits_; i-- > begin_;) {
+            if (digits_[i] != '9') {
+                ++digits_[i];
+                return;
+            }
+            digits_[i] = '0';
+        }
+        digits_[--begin_] = '1';
+    }
+
+private:
+    char digits_[24] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, '1'};
+    std::size_t begin_ = sizeof digits_ - 1;
+};
+
+// A growing block of bytes written through a pointer, without the zero
+// filling and the size checks of appending to a string piece by piece.
+class ByteSink {
+public:
+    explicit ByteSink(std::size_t capacity) : data_(std::make_unique_for_overwrite<char[]>(capacity)), capacity_(capacity) {}
+    // Makes room for n more bytes.
+    void Reserve(std::size_t n)
+    {
+        if (capacity_ - used_ >= n)
+            return;
+        const std::size_t capacity = std::max(capacity_ * 2, used_ + n);
+        auto data = std::make_unique_for_overwrite<char[]>(capacity);
+        std::memcpy(data.get(), data_.get(), used_);
+        data_ = std::move(data);
+        capacity_ = capacity;
+    }
+    // Puts bytes that Reserve has made room for.
+    void Put(std::string_view bytes)
+    {
+        std::memcpy(data_.get() + used_, bytes.data(), bytes.size());
+        used_ += bytes.size();
+    }
+    void Put(char c) { data_[used_++] = c; }
+    // Puts a text and tells whether it holds no byte below 14 (see
+    // OneLineAlready). Short texts, the usual ones, are copied and checked
+    // with two overlapping word moves instead of calls.
+    bool PutLine(std::string_view text)
+    {
+        const std::size_t n = text.size();
+        char *const to = data_.get() + used_;
+        const char *const from = text.data();
+        used_ += n;
+        if (n >= 8 && n <= 16) {
+            std::uint64_t head, tail;
+            std::memcpy(&head, from, 8);
+            std::memcpy(&tail, from + n - 8, 8);
+            std::memcpy(to, &head, 8);
+            std::memcpy(to + n - 8, &tail, 8);
+            return !HasByteBelow14(head) && !HasByteBelow14(tail);
+        }
+        bool ok = true;
+        if (n < 8) {
+            for (std::size_t i = 0; i < n; ++i) {
+                to[i] = from[i];
+                ok &= static_cast<unsigned char>(from[i]) >= 14;
+            }
+            return ok;
+        }
+        std::memcpy(to, from, n);
+        return OneLineAlready(text);
+    }
+    std::size_t Used() const { return used_; }
+    void Rewind(std::size_t used) { used_ = used; }
+    std::string_view Bytes() const { return {data_.get(), used_}; }
+    std::unique_ptr<char[]> Release() { return std::move(data_); }
+
+private:
+    std::unique_ptr<char[]> data_;
+    std::size_t capacity_, used_ = 0;
+};
+
+} // namespace
+
+template <typename PutValue>
+void ProfileFile::ReplaceWith(std::string_view section, std::size_t count, std::size_t estimate, PutValue &&put_value)
 {
     const std::string file_section = WantedName(section, utf8_);
     Section *found = FindSection(file_section);
@@ -611,39 +706,83 @@ void ProfileFile::ReplaceSection(std::string_view section, std::size_t count,
     const std::size_t anchor = AppendPoint(target);
     // The new entries go in as one run of lines, written out in one piece
     // and looked at one by one only if the section is used again.
-    std::string &entries = owned_.emplace_back();
-    entries.reserve(count * 32);
-    std::string converted;
-    for (std::size_t i = 0; i < count; ++i) {
-        char digits[24];
-        entries.append(digits, std::to_chars(digits, digits + sizeof digits, i + 1).ptr);
-        entries += '=';
-        const std::size_t value_begin = entries.size();
-        append_value(i, entries);
-        const std::string_view value = std::string_view(entries).substr(value_begin);
-        if (utf8_ || !OneLineAlready(value)) {
-            converted.clear();
-            AppendOneLine(converted, value);
-            entries.resize(value_begin);
-            entries += utf8_ ? GbkToUtf8(converted) : converted;
-        }
-        entries += eol_;
+    ByteSink entries(std::max<std::size_t>(estimate, 64));
+    KeyCounter key;
+    for (std::size_t i = 0; i < count; ++i, key.Next()) {
+        entries.Reserve(key.Text().size() + 1);
+        entries.PutLine(key.Text());
+        entries.Put('=');
+        put_value(i, entries);
+        entries.Reserve(eol_.size());
+        entries.PutLine(eol_);
     }
-    target.last_entry = InsertAfter(anchor, MakeLine(entries, true));
+    const std::string_view bytes = entries.Bytes();
+    chunks_.push_back(entries.Release());
+    target.last_entry = InsertAfter(anchor, MakeLine(bytes, true));
     target.indexed = false; // the keys are distinct; they are indexed if asked for
 }
 
-std::string ProfileFile::Serialize() const
+void ProfileFile::ReplaceSection(std::string_view section, std::size_t count,
+                                 const std::function<void(std::size_t, std::string &)> &append_value)
 {
-    std::size_t size = mark_.size();
-    for (std::size_t i = head_; i != kNone; i = lines_[i].next)
-        size += lines_[i].text.size() + eol_.size();
-    std::string out;
-    out.reserve(size);
-    out += mark_;
-    // Untouched lines that stood together in the file are copied together.
+    std::string value, converted;
+    ReplaceWith(section, count, count * 32, [&](std::size_t i, ByteSink &out) {
+        value.clear();
+        append_value(i, value);
+        std::string_view text = value;
+        if (utf8_ || !OneLineAlready(text)) {
+            converted.clear();
+            AppendOneLine(converted, text);
+            if (utf8_)
+                converted = GbkToUtf8(converted);
+            text = converted;
+        }
+        out.Reserve(text.size());
+        out.Put(text);
+    });
+}
+
+void ProfileFile::ReplaceSectionPairs(std::string_view section, std::size_t count,
+                                      const std::function<std::pair<std::string_view, std::string_view>(std::size_t)> &pair)
+{
+    const auto join = [&](std::size_t i, std::string &value) {
+        const auto [first, second] = pair(i);
+        AppendOneLine(value, first);
+        value += ',';
+        AppendOneLine(value, second);
+    };
+    if (utf8_) {
+        ReplaceSection(section, count, join); // converted as a whole
+        return;
+    }
+    std::string scratch;
+    ReplaceWith(section, count, count * 40, [&](std::size_t i, ByteSink &out) {
+        const auto [first, second] = pair(i);
+        out.Reserve(first.size() + 1 + second.size());
+        const std::size_t mark = out.Used();
+        bool one_line = out.PutLine(first);
+        out.Put(',');
+        one_line &= out.PutLine(second);
+        if (!one_line) {
+            out.Rewind(mark);
+            scratch.clear();
+            join(i, scratch);
+            out.Put(scratch); // never longer than the texts
+        }
+    });
+}
+
+std::vector<std::string_view> ProfileFile::Pieces() const
+{
+    std::vector<std::string_view> out;
+    out.push_back(mark_);
+    // Untouched lines that stood together in the file go out as one piece.
     const char *span = nullptr, *span_end = nullptr;
     bool owes_ending = false; // the line before had no ending of its own
+    const auto flush_span = [&] {
+        if (span != span_end)
+            out.emplace_back(span, static_cast<std::size_t>(span_end - span));
+    };
     for (std::size_t i = head_; i != kNone; i = lines_[i].next) {
         const Line &line = lines_[i];
         if (line.removed)
@@ -653,22 +792,35 @@ std::string ProfileFile::Serialize() const
         if (span && text == span_end && whole && !owes_ending) {
             span_end = text + line.text.size() + line.eol.size();
         } else {
-            out.append(span, span_end - span);
+            flush_span();
             if (owes_ending)
-                out += eol_;
+                out.push_back(eol_);
             span = text;
             span_end = text + line.text.size();
             if (whole) {
                 span_end += line.eol.size();
             } else {
-                out.append(span, span_end - span);
-                out += line.eol;
+                flush_span();
+                out.push_back(line.eol);
                 span = span_end = nullptr;
             }
         }
         owes_ending = line.eol.empty();
     }
-    out.append(span, span_end - span);
+    flush_span();
+    return out;
+}
+
+std::string ProfileFile::Serialize() const
+{
+    const std::vector<std::string_view> pieces = Pieces();
+    std::size_t size = 0;
+    for (const std::string_view piece : pieces)
+        size += piece.size();
+    std::string out;
+    out.reserve(size);
+    for (const std::string_view piece : pieces)
+        out += piece;
     return out;
 }
 

@@ -26,7 +26,6 @@
 #pragma once
 
 #include <cstddef>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -48,9 +47,6 @@ struct LineSyntax {
 // Classifies one line (without its line ending). In a GBK file the closing
 // ']' is looked for only at character boundaries.
 LineSyntax ClassifyLine(std::string_view line, bool utf8);
-
-// Whether ClassifyLine would call the line an entry, found out faster.
-bool IsEntry(std::string_view line);
 
 // Whether two names are the same, ASCII letters compared without case.
 bool NamesEqual(std::string_view a, std::string_view b, bool utf8);
@@ -94,8 +90,19 @@ public:
     void ReplaceSection(std::string_view section, std::size_t count,
                         const std::function<void(std::size_t, std::string &)> &append_value);
 
+    // Same as ReplaceSection for values made of two texts joined by a comma;
+    // pair(i) gives the texts of the i-th, each taken up to its first zero
+    // byte. Faster, as the texts need no copy of their own.
+    void ReplaceSectionPairs(std::string_view section, std::size_t count,
+                             const std::function<std::pair<std::string_view, std::string_view>(std::size_t)> &pair);
+
     // The file's bytes as they stand now.
     std::string Serialize() const;
+
+    // The same bytes as pieces to be written one after another, without
+    // copying them together; they stay valid while the file lives and is
+    // not changed.
+    std::vector<std::string_view> Pieces() const;
 
 private:
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
@@ -118,6 +125,8 @@ private:
     };
 
     static Line MakeLine(std::string_view range, bool run);
+    template <typename PutValue>
+    void ReplaceWith(std::string_view section, std::size_t count, std::size_t estimate, PutValue &&put_value);
     LineKind Kind(std::size_t index);
     bool IsSectionLine(std::size_t index) const;
     void Split(std::size_t index);
@@ -142,7 +151,6 @@ private:
     std::size_t head_ = kNone, tail_ = kNone;
     std::vector<Section> sections_;
     std::unordered_map<std::string, std::size_t> section_ids_; // folded name -> index
-    std::deque<std::string> owned_;                             // runs of added lines
     std::vector<std::unique_ptr<char[]>> chunks_;               // texts of added or changed lines
     char *chunk_pos_ = nullptr;
     std::size_t chunk_left_ = 0;

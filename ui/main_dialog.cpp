@@ -89,7 +89,7 @@ std::string FailureReason(int error)
         return "原因不明";
     case EACCES:
     case EPERM:
-        return "没有写入权限";
+        return "没有读写权限";
     case EROFS:
         return "文件系统是只读的";
     case ENOSPC:
@@ -100,6 +100,28 @@ std::string FailureReason(int error)
         return "读写错误";
     case ENOENT:
         return "文件所在的目录不存在";
+    case EISDIR:
+        return "它是一个目录，不是文件";
+    case EINVAL:
+        return "它不是普通文件，而是管道、设备之类";
+    case ENOTDIR:
+        return "路径中有一部分不是目录";
+    case ELOOP:
+        return "符号链接太多或绕成了圈";
+    case ENAMETOOLONG:
+        return "文件名太长";
+    case EFBIG:
+        return "文件超出了允许的大小";
+    case EEXIST:
+        return "无法建立临时文件";
+    case EMFILE:
+    case ENFILE:
+        return "打开的文件太多";
+    case ENOMEM:
+        return "内存不足";
+    case ETXTBSY:
+    case EBUSY:
+        return "文件正被占用";
     default: {
         const char *text = strerrordesc_np(error);
         char number[80];

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <functional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -289,47 +292,98 @@ TEST_F(DataFileTest, Utf8FileIsReadAsGbkAndWrittenBackAsUtf8)
     }
 }
 
-TEST_F(DataFileTest, FailedSaveLeavesTheOldFile)
+// Every way a save can fail returns false, leaves the old file byte for byte
+// and no temporary file behind, and says why in errno. Each case gets a
+// directory of its own.
+TEST_F(DataFileTest, FailedSaveLeavesTheOldFileAndSaysWhy)
 {
     const std::string before = "[Location]\nCity=old\n";
-    SetLocation("new", "1", "2");
     const std::vector<SatelliteEntry> rows(2000, {"100.5", "a satellite with a long name"});
+    const bool root = geteuid() == 0;
+    struct Case {
+        const char *what;
+        std::function<void()> make;
+        int error;
+        bool binds_root; // also fails for a privileged user
+        bool small_file_limit = false;
+    } cases[] = {
+        // A file without write permission is read-only for everyone, root too.
+        {"no write permission bits", [&] { Put("Satellite.ini", before); chmod("Satellite.ini", 0444); }, EACCES,
+         true},
+        {"a file we may not read", [&] { Put("Satellite.ini", before); chmod("Satellite.ini", 0200); }, EACCES,
+         false},
+        {"a directory we may not write to",
+         [&] {
+             std::filesystem::create_directory("ro");
+             Put("ro/data.ini", before);
+             chmod("ro", 0555);
+             std::filesystem::create_symlink("ro/data.ini", "Satellite.ini");
+         },
+         EACCES, false},
+        // A full disk, made by a file-size limit, which binds root as well.
+        {"a full disk", [&] { Put("Satellite.ini", before); }, EFBIG, true, true},
+        {"a directory in the file's place", [] { std::filesystem::create_directory("Satellite.ini"); }, EISDIR,
+         true},
+        // Reading a pipe would wait for a writer for ever.
+        {"a pipe in the file's place", [] { mkfifo("Satellite.ini", 0644); }, EINVAL, true},
+        {"a link to itself", [] { std::filesystem::create_symlink("Satellite.ini", "Satellite.ini"); }, ELOOP,
+         true},
+        {"a link under a plain file",
+         [&] {
+             Put("plain", "x");
+             std::filesystem::create_symlink("plain/Satellite.ini", "Satellite.ini");
+         },
+         ENOTDIR, true},
+        {"a link into a missing directory",
+         [] { std::filesystem::create_symlink("missing/Satellite.ini", "Satellite.ini"); }, ENOENT, true},
+        // A regular file whose reading fails at the first byte.
+        {"a read that fails", [] { std::filesystem::create_symlink("/proc/self/mem", "Satellite.ini"); }, EIO,
+         true},
+    };
+    const std::filesystem::path top = std::filesystem::current_path();
+    int number = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (root && !c.binds_root)
+            continue; // permissions do not stop a privileged user
+        const std::filesystem::path dir = top / ("case" + std::to_string(++number));
+        std::filesystem::create_directory(dir);
+        std::filesystem::current_path(dir);
+        c.make();
+        // The contents of every regular file here, and the names.
+        const auto snapshot = [&] {
+            std::string all;
+            for (const auto &entry : std::filesystem::recursive_directory_iterator(dir)) {
+                all += entry.path().string() + "\n";
+                if (std::filesystem::is_regular_file(entry.symlink_status()) && access(entry.path().c_str(), R_OK) == 0)
+                    all += Slurp(entry.path()) + "\n";
+            }
+            return all;
+        };
+        const std::string old_files = snapshot();
 
-    // A file without write permission is read-only for everyone, root too.
-    Put("Satellite.ini", before);
-    chmod("Satellite.ini", 0444);
-    EXPECT_FALSE(SaveDataFile(rows));
-    EXPECT_EQ(Slurp("Satellite.ini"), before);
-    chmod("Satellite.ini", 0644);
+        SetLocation("new", "1", "2");
+        struct rlimit old_limit;
+        getrlimit(RLIMIT_FSIZE, &old_limit);
+        if (c.small_file_limit) {
+            struct rlimit small = old_limit;
+            small.rlim_cur = 4096;
+            std::signal(SIGXFSZ, SIG_IGN);
+            ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        }
+        errno = 0;
+        const bool saved = SaveDataFile(rows);
+        const int error = errno;
+        setrlimit(RLIMIT_FSIZE, &old_limit);
 
-    // A full disk, made by a file-size limit, which binds root as well.
-    struct rlimit old_limit;
-    getrlimit(RLIMIT_FSIZE, &old_limit);
-    struct rlimit small = old_limit;
-    small.rlim_cur = 4096;
-    std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool saved = SaveDataFile(rows);
-    setrlimit(RLIMIT_FSIZE, &old_limit);
-    EXPECT_FALSE(saved);
-    EXPECT_EQ(Slurp("Satellite.ini"), before);
-    EXPECT_EQ(Listing(), "Satellite.ini ");
-
-    // What cannot be read cannot be kept: a directory in the file's place.
-    std::filesystem::remove("Satellite.ini");
-    std::filesystem::create_directory("Satellite.ini");
-    EXPECT_FALSE(SaveDataFile(rows));
-    EXPECT_TRUE(LoadDataFile().empty());
-    EXPECT_STREQ(CityText, "0");
-    std::filesystem::remove("Satellite.ini");
-
-    // A directory that cannot be written to: here the link's target lies
-    // under a plain file, which stops root too.
-    Put("plain", "x");
-    std::filesystem::create_symlink("plain/Satellite.ini", "Satellite.ini");
-    SetLocation("new", "1", "2");
-    EXPECT_FALSE(SaveDataFile(rows));
-    EXPECT_EQ(Slurp("plain"), "x");
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(error, c.error) << std::strerror(error);
+        EXPECT_EQ(snapshot(), old_files);
+        // Loading what could not be saved finds nothing and does not hang.
+        EXPECT_EQ(LoadDataFile().size(), 0u);
+        std::filesystem::current_path(top);
+        chmod((dir / "ro").c_str(), 0755);
+    }
 }
 
 TEST_F(DataFileTest, SaveWritesThroughLinksAndKeepsPermissions)
