@@ -258,19 +258,11 @@ TEST(RealToText, ExactPowersOfTen)
 {
     long double power = 1;
     for (int k = 0; k <= 27; ++k, power *= 10) {
-        // Built with append rather than "text" + string: g++ 12 at -O3 warns
-        // falsely about the latter.
-        const std::string zeros(std::size_t(k), '0'), exponent = std::to_string(k);
-        std::string plain("1"), significant("1");
-        if (k < 15) {
-            plain.append(zeros).append(".00");
-            significant.append(zeros);
-        } else {
-            plain.append(".00e").append(exponent);
-            significant.append("e").append(exponent);
-        }
-        EXPECT_EQ(Format(power, 0, 2), plain) << k;
-        EXPECT_EQ(Format(power, 0, -1), significant) << k;
+        const std::string expected =
+            k < 15 ? "1" + std::string(k, '0') + ".00" : "1.00e" + std::to_string(k);
+        EXPECT_EQ(Format(power, 0, 2), expected) << k;
+        EXPECT_EQ(Format(power, 0, -1), k < 15 ? "1" + std::string(k, '0') : "1e" + std::to_string(k))
+            << k;
     }
 }
 
