@@ -51,7 +51,7 @@ void FuzzTextToReal(const std::uint8_t *data, std::size_t size)
         Check(text[k] == static_cast<char>(data[k]));
 
     Check(X87ControlWord() == X87DefaultControl);
-    Check((X87Status() & 0x3F) == 0);
+    Check((X87Status() & X87ExceptionFlags) == 0);
 
     // The step-by-step arithmetic gives the same flag and the same bits.
     std::unique_ptr<char[]> again(new char[bufferSize]);
@@ -93,7 +93,7 @@ void FuzzRealToText(const std::uint8_t *data, std::size_t size)
     Check(length <= budget + 2);
     if (digits == 0 && decimals == 2)
         Check(length <= 19);
-    Check((X87ControlWord() & 0x0F00) == (X87DefaultControl & 0x0F00));
+    Check((X87ControlWord() & X87PrecisionAndRounding) == (X87DefaultControl & X87PrecisionAndRounding));
 
     std::unique_ptr<char[]> slow(new char[bufferSize]);
     FormatReal(value, slow.get(), digits, decimals, false);

@@ -105,26 +105,18 @@ void FormatNormal(long double value, bool negative, int binary, char *text, unsi
     std::int64_t budget = digits;
     std::uint32_t precision = digits - 2;
     std::int64_t integerDigits = 1;
-    bool exponentForm = false;
-    if (e > 0) {
-        if (static_cast<std::int64_t>(e) + 1 < digits && e + 1 <= MostPlainIntegerDigits) {
-            integerDigits = e + 1;
-        } else {
-            exponentForm = true;
-            exponentLength = WriteExponent(e, exponentText);
-            budget -= exponentLength + 1;
-            precision -= exponentLength + 1;
-        }
-    } else if (e < 0) {
-        if (e >= LowestPlainExponent) {
-            integerDigits = e + 1;
-        } else {
-            // Two, not one, although the text already holds its minus sign.
-            exponentForm = true;
-            exponentLength = WriteExponent(e, exponentText);
-            budget -= exponentLength + 2;
-            precision -= exponentLength + 2;
-        }
+    const bool exponentForm = e > 0 ? !(static_cast<std::int64_t>(e) + 1 < digits && e + 1 <= MostPlainIntegerDigits)
+                                    : e < LowestPlainExponent;
+    if (!exponentForm) {
+        integerDigits = e + 1;
+    } else {
+        // The exponent's text and the "e" come off the budget and the
+        // precision; below one a unit more, although the text already holds
+        // its minus sign.
+        exponentLength = WriteExponent(e, exponentText);
+        const unsigned taken = exponentLength + (e > 0 ? 1 : 2);
+        budget -= taken;
+        precision -= taken;
     }
     // Unsigned, so a reduction below zero also ends at the limit.
     if (precision > MostPrecision)

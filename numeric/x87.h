@@ -68,6 +68,7 @@ inline long double ExtendedFromFields(std::uint16_t signExponent, std::uint64_t 
 // Control word: all six exceptions masked (bits 0-5, bit 6 reads as one),
 // 64-bit precision (bits 8-9 = 11), rounding to nearest even (bits 10-11 = 00).
 inline constexpr std::uint16_t X87DefaultControl = 0x037F;
+// The precision and rounding fields (bits 8-11) of the control word.
 inline constexpr std::uint16_t X87PrecisionAndRounding = 0x0F00;
 
 // Status word bits: the six sticky exception flags and condition code C2.

@@ -1,6 +1,7 @@
 // Both conversions as plain sequences of x87 steps, each rounded to nearest
 // (or truncated where said so). They decide every case; the shortcuts only
 // ever reproduce what these give, and hand back whatever they cannot decide.
+// PowerOfTen, one of these steps, is declared with the conversions.
 #pragma once
 
 #include <cstdint>

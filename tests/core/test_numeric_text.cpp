@@ -189,7 +189,7 @@ TEST(TextToReal, ResetsAndLeavesTheDefaultState)
     char first[] = "0.1";
     long double expected;
     EXPECT_EQ(TextToReal(first, expected), 1);
-    EXPECT_EQ(X87Status() & 0x3F, 0);
+    EXPECT_EQ(X87Status() & X87ExceptionFlags, 0);
     for (const auto &[name, cw] : OtherModes) {
         SCOPED_TRACE(name);
         LoadControlWord(cw);
@@ -200,12 +200,12 @@ TEST(TextToReal, ResetsAndLeavesTheDefaultState)
         EXPECT_EQ(TextToReal(text, v), 1);
         EXPECT_EQ(Bits(v), Bits(expected));
         EXPECT_EQ(X87ControlWord(), X87DefaultControl);
-        EXPECT_EQ(X87Status() & 0x3F, 0);
+        EXPECT_EQ(X87Status() & X87ExceptionFlags, 0);
     }
     char text[] = "1e5000";
     long double v;
     EXPECT_EQ(TextToReal(text, v), 0);
-    EXPECT_EQ(X87Status() & 0x3F, 0);
+    EXPECT_EQ(X87Status() & X87ExceptionFlags, 0);
 }
 
 // The first text with an exponent works out the powers of ten it scales by
@@ -216,7 +216,7 @@ TEST(TextToReal, FirstExponentLeavesTheFlagsClear)
     char text[] = "2.5e3";
     long double v;
     EXPECT_EQ(TextToReal(text, v), 1);
-    EXPECT_EQ(X87Status() & 0x3F, 0);
+    EXPECT_EQ(X87Status() & X87ExceptionFlags, 0);
 }
 
 TEST(PowerOfTen, RangeFlags)
@@ -398,7 +398,7 @@ TEST(RealToText, LeavesRoundToNearestExtended)
         LoadControlWord(cw);
         EXPECT_EQ(Format(2.0L / 3, 0, -1), "0.6666666666666667");
         EXPECT_EQ(Format(123.456L, 0, 2), "123.46");
-        EXPECT_EQ(X87ControlWord() & 0x0F00, X87DefaultControl & 0x0F00);
+        EXPECT_EQ(X87ControlWord() & X87PrecisionAndRounding, X87DefaultControl & X87PrecisionAndRounding);
     }
     X87Reset();
 }
@@ -472,7 +472,7 @@ TEST(Shortcuts, TextToRealMatchesTheStepByStepArithmetic)
         ASSERT_EQ(fastFlag, slowFlag) << text;
         ASSERT_EQ(Bits(fastValue), Bits(slowValue)) << text;
         ASSERT_STREQ(fast.data(), slow.data()) << text;
-        ASSERT_EQ(X87Status() & 0x3F, 0) << text;
+        ASSERT_EQ(X87Status() & X87ExceptionFlags, 0) << text;
     }
 }
 
