@@ -44,18 +44,20 @@ struct ExtendedFields {
 inline ExtendedFields ExtendedFieldsOf(const long double &x)
 {
     ExtendedFields f;
-    std::memcpy(&f.significand, &x, 8);
-    std::memcpy(&f.signExponent, reinterpret_cast<const unsigned char *>(&x) + 8, 2);
+    std::memcpy(&f.significand, &x, sizeof f.significand);
+    std::memcpy(&f.signExponent, reinterpret_cast<const unsigned char *>(&x) + sizeof f.significand,
+                sizeof f.signExponent);
     return f;
 }
 
-// Writes the encoding into out's bytes, again without the unit.
+// Writes the ten bytes of the encoding into out, again without the unit
+// (the padding after them stays as it was).
 inline void StoreExtendedFields(long double &out, std::uint16_t signExponent, std::uint64_t significand)
 {
-    unsigned char bytes[10];
-    std::memcpy(bytes, &significand, 8);
-    std::memcpy(bytes + 8, &signExponent, 2);
-    std::memcpy(&out, bytes, 10);
+    unsigned char bytes[sizeof significand + sizeof signExponent];
+    std::memcpy(bytes, &significand, sizeof significand);
+    std::memcpy(bytes + sizeof significand, &signExponent, sizeof signExponent);
+    std::memcpy(&out, bytes, sizeof bytes);
 }
 
 inline long double ExtendedFromFields(std::uint16_t signExponent, std::uint64_t significand)
@@ -143,6 +145,8 @@ struct X87State {
     }
 };
 
+// Filled in place: returned as a value, the two words would be packed
+// through a vector register on the way, which costs more than the test.
 inline void X87ReadState(X87State &s)
 {
     asm volatile("fnstcw %0\n\tfnstsw %1" : "=m"(s.control), "=a"(s.status) : : "memory");
