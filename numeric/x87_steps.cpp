@@ -3,10 +3,8 @@
 // always the same digits; the order of the steps is what fixes those bits.
 #include "numeric/x87_steps.h"
 
-#include "numeric/numeric_text.h"
 #include "numeric/text_syntax.h"
 #include "numeric/x87.h"
-#include "numeric/x87_math.h"
 
 namespace {
 
@@ -78,29 +76,5 @@ int TextToRealByX87Steps(char *text, long double &value)
 
 long double PowerOfTen(long double x)
 {
-    long double y = x * L2T;
-    long double i = X87Truncate(y);
-    long double f = y - i;
-    long double t = X87TwoToXMinusOne(f) + 1;
-    return X87Scale(t, i);
-}
-
-// L = log10 x in one rounding, its integer part toward zero, and a negative
-// fraction moved up by one.
-long double DecimalExponent(long double x, std::int32_t &e)
-{
-    const long double logarithm = X87YLog2X(LG2, x);
-    const long double whole = X87Truncate(logarithm);
-    long double fraction = logarithm - whole;
-    e = static_cast<std::int32_t>(X87ToInt64(whole));
-    if (fraction < 0) {
-        fraction = fraction + 1;
-        e -= 1;
-    }
-    return PowerOfTen(fraction);
-}
-
-std::int64_t RoundedSignificand(long double mantissa, std::uint32_t precision)
-{
-    return X87ToInt64(PowerOfTen(static_cast<long double>(precision)) * mantissa);
+    return PowerOfTenByX87Steps(x);
 }
