@@ -17,10 +17,10 @@ namespace {
 constexpr unsigned DefaultBudget = 24;
 constexpr unsigned SmallestBudget = 8;
 
-// At most 16 significant digits in significant-digit mode (precision 15):
-// about as many as the 64-bit significand gives reliably after the
-// logarithm and the powers of ten. The plain form likewise holds at most
-// 15 integer digits, and shows values down to 0.001 (E = -3).
+// The longest numbers the display writes out: at most 16 significant digits
+// in significant-digit mode (precision 15), and at most 15 integer digits
+// in the plain form, which shows values down to 0.001 (E = -3); anything
+// beyond takes the exponent form.
 constexpr std::uint32_t MostPrecision = 15;
 constexpr std::int64_t MostPlainIntegerDigits = 15;
 constexpr std::int32_t LowestPlainExponent = -3;
@@ -101,12 +101,14 @@ void FormatNormal(long double value, bool negative, int binary, char *text, unsi
     char exponentText[ExponentTextSize];
     unsigned exponentLength = 0;
 
-    // Form: plain with K integer digits, or one digit and an exponent.
+    // Form: plain with K integer digits, or one digit and an exponent. The
+    // precision + 1 digits and the point fill the budget.
     std::int64_t budget = digits;
     std::uint32_t precision = digits - 2;
     std::int64_t integerDigits = 1;
-    const bool exponentForm = e > 0 ? !(static_cast<std::int64_t>(e) + 1 < digits && e + 1 <= MostPlainIntegerDigits)
-                                    : e < LowestPlainExponent;
+    const bool exponentForm =
+        e > 0 ? !(static_cast<std::int64_t>(e) + 1 < digits && e + 1 <= MostPlainIntegerDigits)
+              : e < LowestPlainExponent;
     if (!exponentForm) {
         integerDigits = e + 1;
     } else {
