@@ -27,10 +27,10 @@ constexpr int ShortcutDigits = 30;
 // 64-bit integer.
 constexpr int ExactIntegerDigits = 19;
 
-// Exponents the power table covers; the exponent's digits are read into an
-// integer only up to this many, which cannot overflow and still admits
-// leading zeros (as in 5e0001).
+// Whole exponents up to the power table's reach in either direction.
 constexpr unsigned ShortcutExponentLimit = -PowerTableLowest;
+// The exponent's digits are read into an integer only up to this many,
+// which cannot overflow and still admits leading zeros (as in 5e0001).
 constexpr int ShortcutExponentDigits = 4;
 
 static_assert(PowerTableHighest >= static_cast<int>(ShortcutExponentLimit));
