@@ -27,7 +27,7 @@ inline constexpr long double ShortcutMargin = 0x1p-50L;
 
 // The decades the shortcut decides E in: from 10^-24 up to 10^27. Further
 // down, the shift P - E of the significand would pass the exact powers for
-// any precision above 3, so the shortcut would find E only to give up on N;
+// any precision above 2, so the shortcut would find E only to give up on N;
 // further up, the bound 10^28 above the last decade is no longer exact.
 inline constexpr int ShortcutLowest = -24;
 inline constexpr int ShortcutHighest = LargestExactPowerOfTen - 1;
