@@ -69,7 +69,7 @@ HFONT CreateFontIndirect(const LOGFONT *description)
     QStringList families;
     if (*face)
         families << GbkToUnicode(face);
-    families << QStringLiteral("WenQuanYi Zen Hei") << QStringLiteral("Noto Sans CJK SC");
+    families << CjkFamilies();
     font.setFamilies(families);
     if (description->height != 0)
         font.setPixelSize(description->height < 0 ? -description->height : description->height);

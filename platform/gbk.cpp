@@ -1,5 +1,6 @@
 #include "platform/gbk.h"
 
+#include <QFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -93,4 +94,9 @@ int CopyTextOut(std::string_view text, char *buffer, int size)
     std::memcpy(buffer, text.data(), n);
     buffer[n] = '\0';
     return int(n);
+}
+
+void FileNameToText(const char *fileName, char *buffer, int size)
+{
+    CopyTextOut(UnicodeToGbk(QFile::decodeName(QByteArray(fileName ? fileName : ""))), buffer, size);
 }

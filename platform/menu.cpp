@@ -141,9 +141,8 @@ QMenu *PopupOf(HMENU menu)
 
 HMENU GetMenu(HWND window)
 {
-    if (!IsLiveWindow(window) || window->kind != WindowObject::Kind::Dialog)
-        return nullptr;
-    return static_cast<DialogObject *>(window)->menu;
+    DialogObject *d = LiveDialog(window);
+    return d ? d->menu : nullptr;
 }
 
 HMENU GetSubMenu(HMENU menu, int position)

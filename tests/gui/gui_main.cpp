@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/window_system.h"
+#include "resources/resources.h"
 
 #include <QApplication>
 
@@ -22,6 +23,7 @@ int main(int argc, char **argv)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::testing::InitGoogleTest(&argc, argv);
     QApplication application(argc, argv);
+    InstallResources(ProgramResources());
     InitCommonControls();
     return RUN_ALL_TESTS();
 }
