@@ -1,6 +1,5 @@
 #include "tests/gui/gui_support.h"
 
-#include "platform/gbk.h"
 #include "platform/qt_bridge.h"
 #include "resources/resource_ids.h"
 #include "ui/main_dialog.h"
@@ -10,8 +9,6 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
-#include <QTest>
-#include <QTimer>
 #include <QWidget>
 
 #include <cstdlib>
@@ -19,6 +16,7 @@
 #include <sstream>
 #include <filesystem>
 #include <unistd.h>
+#include <utility>
 
 TemporaryDirectory::TemporaryDirectory()
 {
@@ -111,47 +109,7 @@ QWidget *Control(int id)
     return WidgetOf(GetDlgItem(MainWindow, id));
 }
 
-void TypeText(QWidget *widget, const std::string &gbk)
-{
-    const QString text = GbkToUnicode(gbk);
-    for (QChar ch : text) {
-        if (ch.unicode() < 0x80)
-            QTest::keyClick(widget, ch.toLatin1());
-        else
-            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-    }
-}
-
-void PressKey(QWidget *widget, int key, Qt::KeyboardModifiers modifiers)
-{
-    QTest::keyClick(widget, Qt::Key(key), modifiers);
-}
-
-void Settle()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
 void WhenModalAppears(std::function<void(QWidget *)> action)
 {
-    auto *timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, action] {
-        QWidget *modal = QApplication::activePopupWidget();
-        if (!modal) {
-            modal = QApplication::activeModalWidget();
-            if (!modal || (MainWindow && WindowOf(modal) == MainWindow))
-                return;
-        }
-        timer->stop();
-        timer->deleteLater();
-        action(modal);
-    });
-    timer->start();
-}
-
-QString Screen(const std::string &gbk)
-{
-    return GbkToUnicode(gbk);
+    WhenModalAppearsOver(MainWindow, std::move(action));
 }
