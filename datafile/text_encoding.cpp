@@ -1,5 +1,7 @@
 #include "datafile/text_encoding.h"
 
+#include "core/gbk_bytes.h"
+
 #include <cstring>
 #include <iconv.h>
 
@@ -177,7 +179,7 @@ std::string GbkToUtf8(std::string_view text)
                 n = 1;
         } else if (b <= 0xFE && i + 1 < text.size()) {
             const auto digit = [&](std::size_t k) { return Byte(text, k) >= 0x30 && Byte(text, k) <= 0x39; };
-            const auto lead = [&](std::size_t k) { return Byte(text, k) >= 0x81 && Byte(text, k) <= 0xFE; };
+            const auto lead = [&](std::size_t k) { return IsGbkLeadByte(Byte(text, k)); };
             if (digit(i + 1)) {
                 if (i + 3 < text.size() && lead(i + 2) && digit(i + 3) &&
                     Conversion(kGb18030ToUtf8).Convert(text.substr(i, 4), out))

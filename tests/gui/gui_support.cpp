@@ -1,5 +1,6 @@
 #include "tests/gui/gui_support.h"
 
+#include "core/field_limits.h"
 #include "platform/qt_bridge.h"
 #include "resources/resource_ids.h"
 #include "ui/main_dialog.h"
@@ -82,14 +83,14 @@ void FinishMainWindow(HWND window)
 
 std::string FieldText(int id)
 {
-    char text[512];
+    char text[WorkTextSize];
     GetDlgItemText(MainWindow, id, text, sizeof text);
     return text;
 }
 
 std::string CellText(int row, int column)
 {
-    char text[127];
+    char text[CellTextSize];
     GetCellText(row, column, text, sizeof text);
     return text;
 }

@@ -2,6 +2,7 @@
 // box and the delete confirmations.
 #include "tests/gui/table_fixture.h"
 
+#include "core/field_limits.h"
 #include "platform/qt_bridge.h"
 #include "resources/resource_ids.h"
 
@@ -65,14 +66,14 @@ public:
 
 std::string Text(HWND box, int id)
 {
-    char text[512];
+    char text[WorkTextSize];
     GetDlgItemText(box, id, text, sizeof text);
     return text;
 }
 
 std::string Caption(HWND window)
 {
-    char text[512];
+    char text[WorkTextSize];
     GetWindowText(window, text, sizeof text);
     return text;
 }
