@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/gbk_bytes.h"
+#include "core/word_bytes.h"
 #include "datafile/text_encoding.h"
 
 namespace datafile {
@@ -29,8 +30,7 @@ std::string_view Trim(std::string_view s)
 // Whether one of the eight bytes of a word is below 14.
 inline bool HasByteBelow14(std::uint64_t word)
 {
-    constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHigh = 0x8080808080808080ULL;
-    return ((word - 14 * kOnes) & ~word & kHigh) != 0;
+    return HasByteBelow(word, 14);
 }
 
 bool OneLineAlready(std::string_view text)
