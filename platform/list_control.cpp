@@ -292,17 +292,6 @@ struct ListObject : WindowObject {
             SetState(row, item->state, item->stateMask);
             return TRUE;
         }
-        case LVM_GETITEMSTATE: {
-            const int row = int(wParam);
-            if (!ValidRow(row))
-                return 0;
-            UINT state = 0;
-            if (Selected(row))
-                state |= LVIS_SELECTED;
-            if (view->currentIndex().isValid() && view->currentIndex().row() == row)
-                state |= LVIS_FOCUSED;
-            return LRESULT(state & UINT(lParam));
-        }
         case LVM_SORTITEMS:
             return Sort(LPARAM(wParam), reinterpret_cast<ListCompare>(lParam));
         case LVM_SETEXTENDEDLISTVIEWSTYLE: {

@@ -26,11 +26,6 @@ struct ToolTipObject : WindowObject {
             tool->setToolTip(tip);
             return TRUE;
         }
-        case TTM_DELTOOL:
-            if (info)
-                if (QWidget *tool = WidgetOf(reinterpret_cast<HWND>(info->id)))
-                    tool->setToolTip(QString());
-            return 0;
         default:
             return WindowObject::Handle(message, wParam, lParam);
         }

@@ -80,11 +80,6 @@ int GetWindowText(HWND window, char *buffer, int size)
     return int(SendMessage(window, WM_GETTEXT, WPARAM(size), LPARAM(buffer)));
 }
 
-int GetWindowTextLength(HWND window)
-{
-    return int(SendMessage(window, WM_GETTEXTLENGTH, 0, 0));
-}
-
 BOOL SetDlgItemText(HWND dialog, int id, const char *text)
 {
     HWND control = GetDlgItem(dialog, id);
@@ -110,25 +105,6 @@ BOOL IsWindowEnabled(HWND window)
 {
     QWidget *w = WidgetOf(window);
     return w && w->isEnabled();
-}
-
-BOOL IsWindowVisible(HWND window)
-{
-    QWidget *w = WidgetOf(window);
-    return w && w->isVisible();
-}
-
-HWND SetFocus(HWND window)
-{
-    HWND previous = GetFocus();
-    if (QWidget *w = WidgetOf(window))
-        w->setFocus(Qt::OtherFocusReason);
-    return previous;
-}
-
-HWND GetFocus()
-{
-    return WindowOf(QApplication::focusWidget());
 }
 
 BOOL SetForegroundWindow(HWND window)
@@ -218,10 +194,6 @@ LONG_PTR SetWindowLongPtr(HWND window, int index, LONG_PTR value)
         previous = window->userData;
         window->userData = value;
         break;
-    case GWLP_ID:
-        previous = window->id;
-        window->id = int(value);
-        break;
     default:
         break;
     }
@@ -237,8 +209,6 @@ LONG_PTR GetWindowLongPtr(HWND window, int index)
         return LONG_PTR(window->proc);
     case GWLP_USERDATA:
         return window->userData;
-    case GWLP_ID:
-        return window->id;
     default:
         return 0;
     }
