@@ -3,7 +3,7 @@
 // control and, for a numeric column, converting both texts. Beside it, the
 // same sort of the same texts held in plain arrays, compared with strtold,
 // as a baseline for what the reading and the conversions cost.
-#include "bench/ui_bench_main.h"
+#include "ui_bench_main.h"
 #include "core/field_limits.h"
 #include "platform/list_control.h"
 #include "platform/window_system.h"

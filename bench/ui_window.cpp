@@ -6,7 +6,7 @@
 //   loading the fonts as any window with text does;
 // - RefreshResults over 1,000 rows;
 // - one character typed into the city field (two lookups in the file).
-#include "bench/ui_bench_main.h"
+#include "ui_bench_main.h"
 #include "platform/qt_bridge.h"
 #include "platform/window_system.h"
 #include "resources/resource_ids.h"
