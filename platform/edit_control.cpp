@@ -167,45 +167,36 @@ bool RealFocusChange(const QFocusEvent *event)
     return event->reason() != Qt::PopupFocusReason;
 }
 
-class EditLine : public QLineEdit {
+// A Qt field that reports real focus changes to its edit object.
+template <typename Field>
+class ReportingField : public Field {
 public:
-    EditLine(EditObject *owner, QWidget *parent) : QLineEdit(parent), owner_(owner) {}
+    ReportingField(EditObject *owner, QWidget *parent) : Field(parent), owner_(owner) {}
 
 protected:
     void focusInEvent(QFocusEvent *event) override
     {
-        QLineEdit::focusInEvent(event);
+        Field::focusInEvent(event);
         if (RealFocusChange(event))
             owner_->FocusGained();
     }
     void focusOutEvent(QFocusEvent *event) override
     {
-        QLineEdit::focusOutEvent(event);
+        Field::focusOutEvent(event);
         if (RealFocusChange(event))
             owner_->FocusLost();
     }
 
-private:
     EditObject *owner_;
 };
 
-class EditText : public QPlainTextEdit {
+using EditLine = ReportingField<QLineEdit>;
+
+class EditText : public ReportingField<QPlainTextEdit> {
 public:
-    EditText(EditObject *owner, QWidget *parent) : QPlainTextEdit(parent), owner_(owner) {}
+    using ReportingField::ReportingField;
 
 protected:
-    void focusInEvent(QFocusEvent *event) override
-    {
-        QPlainTextEdit::focusInEvent(event);
-        if (RealFocusChange(event))
-            owner_->FocusGained();
-    }
-    void focusOutEvent(QFocusEvent *event) override
-    {
-        QPlainTextEdit::focusOutEvent(event);
-        if (RealFocusChange(event))
-            owner_->FocusLost();
-    }
     void keyPressEvent(QKeyEvent *event) override
     {
         // A field that wants Enter keeps it, also when it is read-only.
@@ -217,9 +208,6 @@ protected:
         }
         QPlainTextEdit::keyPressEvent(event);
     }
-
-private:
-    EditObject *owner_;
 };
 
 } // namespace

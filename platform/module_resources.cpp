@@ -77,16 +77,28 @@ int LoadString(HINSTANCE, int id, char *buffer, int size)
     return CopyTextOut(text, buffer, size);
 }
 
+namespace {
+
+// The picture of resource id in table; nullptr when there is none or its
+// file does not load.
+const ImageResource *LoadPicture(std::span<const ImageResource> table, int id, QPixmap &pixmap)
+{
+    const ImageResource *r = FindById(table, id);
+    if (!r)
+        return nullptr;
+    pixmap = QPixmap(QString::fromLatin1(r->path));
+    return pixmap.isNull() ? nullptr : r;
+}
+
+} // namespace
+
 HICON LoadIcon(HINSTANCE, int id)
 {
     static std::map<int, IconObject> icons;
     if (auto it = icons.find(id); it != icons.end())
         return &it->second;
-    const ImageResource *r = FindById(Installed.icons, id);
-    if (!r)
-        return nullptr;
-    QPixmap pixmap(QString::fromLatin1(r->path));
-    if (pixmap.isNull())
+    QPixmap pixmap;
+    if (!LoadPicture(Installed.icons, id, pixmap))
         return nullptr;
     IconObject &icon = icons[id];
     icon.pixmap = pixmap;
@@ -94,31 +106,17 @@ HICON LoadIcon(HINSTANCE, int id)
     return &icon;
 }
 
-HCURSOR LoadCursor(HINSTANCE instance, int id)
+HCURSOR LoadCursor(HINSTANCE, int id)
 {
-    static std::map<std::pair<bool, int>, CursorObject> cursors;
-    const auto key = std::make_pair(instance != nullptr, id);
-    if (auto it = cursors.find(key); it != cursors.end())
+    static std::map<int, CursorObject> cursors;
+    if (auto it = cursors.find(id); it != cursors.end())
         return &it->second;
-    QCursor cursor;
-    if (!instance) {
-        if (id == IDC_ARROW)
-            cursor = QCursor(Qt::ArrowCursor);
-        else if (id == IDC_HAND)
-            cursor = QCursor(Qt::PointingHandCursor);
-        else
-            return nullptr;
-    } else {
-        const ImageResource *r = FindById(Installed.cursors, id);
-        if (!r)
-            return nullptr;
-        QPixmap pixmap(QString::fromLatin1(r->path));
-        if (pixmap.isNull())
-            return nullptr;
-        cursor = QCursor(pixmap, r->hotX, r->hotY);
-    }
-    CursorObject &c = cursors[key];
-    c.cursor = cursor;
+    QPixmap pixmap;
+    const ImageResource *r = LoadPicture(Installed.cursors, id, pixmap);
+    if (!r)
+        return nullptr;
+    CursorObject &c = cursors[id];
+    c.cursor = QCursor(pixmap, r->hotX, r->hotY);
     return &c;
 }
 

@@ -222,11 +222,7 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // never half a character; returns the bytes copied, 0 when there is no entry.
 int LoadString(HINSTANCE instance, int id, char *buffer, int size);
 HICON LoadIcon(HINSTANCE instance, int id);
-HCURSOR LoadCursor(HINSTANCE instance, int id);   // instance nullptr: a standard cursor (IDC_*)
-enum : int {
-    IDC_ARROW = 32512,
-    IDC_HAND = 32649,
-};
+HCURSOR LoadCursor(HINSTANCE instance, int id);
 // Shows the cursor over the control that is handling WM_SETCURSOR (or over
 // the whole program outside it). Returns the previous cursor.
 HCURSOR SetCursor(HCURSOR cursor);
