@@ -108,12 +108,13 @@ struct EditObject : WindowObject {
                 ++suffix;
             const QString head = now.left(prefix), tail = now.right(suffix);
             const QString inserted = now.mid(prefix, now.size() - prefix - suffix);
-            long long room = (long long)limit - (long long)GbkBytes(head) - (long long)GbkBytes(tail);
+            long long room = static_cast<long long>(limit) - static_cast<long long>(GbkBytes(head)) -
+                             static_cast<long long>(GbkBytes(tail));
             QString kept;
             for (qsizetype i = 0; i < inserted.size();) {
                 const qsizetype n = (inserted[i].isHighSurrogate() && i + 1 < inserted.size()) ? 2 : 1;
                 const QString ch = inserted.mid(i, n);
-                const long long size = (long long)GbkBytes(ch);
+                const long long size = static_cast<long long>(GbkBytes(ch));
                 if (size > room)
                     break;
                 room -= size;

@@ -1,3 +1,5 @@
+// GBK <-> Unicode at the screen, cutting texts at whole characters, and file
+// names as texts for messages.
 #include "platform/gbk.h"
 
 #include "core/gbk_bytes.h"

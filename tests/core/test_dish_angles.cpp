@@ -1,3 +1,4 @@
+// The dish angles against the worked examples, bit for bit, and their edge cases.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// The window tests' helpers: temporary directories and files, the main
+// window started without a loop, and reading its fields, cells and menu.
 #include "tests/gui/gui_support.h"
 
 #include "core/field_limits.h"

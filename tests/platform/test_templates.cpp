@@ -1,3 +1,4 @@
+// The two dialogs the window system's tests run on.
 #include "tests/platform/test_templates.h"
 
 #include "platform/list_control.h"

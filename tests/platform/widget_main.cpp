@@ -1,3 +1,4 @@
+// The shared main of the tests on real widgets.
 #include "tests/platform/widget_main.h"
 
 #include <gtest/gtest.h>

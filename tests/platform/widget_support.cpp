@@ -1,3 +1,4 @@
+// Typing, keys, settling the event loop and answering modal boxes.
 #include "tests/platform/widget_support.h"
 
 #include "platform/gbk.h"
