@@ -1,4 +1,5 @@
-// The dish angles against the worked examples, bit for bit, and their edge cases.
+// The dish angles at sites north, south, west and on the equator, and the
+// degree functions they rest on.
 #include <gtest/gtest.h>
 
 #include <cmath>
