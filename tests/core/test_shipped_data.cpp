@@ -27,10 +27,11 @@ namespace fs = std::filesystem;
 
 const fs::path ShippedFile = fs::path(QUORVEL_SOURCE_DIR) / "data" / "Satellite.ini";
 
-constexpr std::size_t CityFieldLimit = 18;   // bytes the city field takes
-constexpr std::size_t CoordinateLimit = SiteTextBytes;  // bytes of one coordinate text
-constexpr std::size_t CityValueLimit = 29;   // bytes of a city value the reader keeps
-constexpr std::size_t SatelliteValueLimit = 126;
+// Bytes of text that each buffer keeps.
+constexpr std::size_t CityFieldLimit = CityFieldReadSize - 1;   // the city field after a calculation
+constexpr std::size_t CoordinateLimit = SiteTextBytes;          // one coordinate text
+constexpr std::size_t CityValueLimit = CityValueSize - 1;       // a city value as the reader keeps it
+constexpr std::size_t SatelliteValueLimit = CellTextSize - 1;
 
 using Entries = std::vector<std::pair<std::string, std::string>>;
 
