@@ -57,7 +57,7 @@ long double ArcTanDegrees(long double y, bool degrees)
     return FromRadians(X87ArcTan2(y, 1.0L), degrees);
 }
 
-void ComputeDishAngles(const long double &satelliteLongitude)
+SiteTerms PrepareSiteTerms()
 {
     X87Reset();
 
@@ -65,21 +65,37 @@ void ComputeDishAngles(const long double &satelliteLongitude)
     // the site keeps a definite side of the equator in the formulas below.
     // Only a latitude below zero makes the site southern.
     const long double latitude = SiteLatitude;
-    const bool southern = latitude < 0;
+    SiteTerms site{};
+    site.southern = latitude < 0;
     if (latitude == 0)
         SiteLatitude = NearZeroLatitude;
+    site.cosLatitude = CosDegrees(SiteLatitude, true);
+    site.sinLatitude = SinDegrees(SiteLatitude, true);
+    site.tanLatitude = TanDegrees(SiteLatitude, true);
+    return site;
+}
 
-    // Each value is worked out from the stored inputs on its own, with the
-    // longitude difference satellite minus site, not reduced to +-180.
+void ComputeDishAngles(const long double &satelliteLongitude)
+{
+    ComputeDishAngles(satelliteLongitude, PrepareSiteTerms());
+}
+
+void ComputeDishAngles(const long double &satelliteLongitude, const SiteTerms &site)
+{
+    X87Reset();
+
+    // The longitude difference is satellite minus site, not reduced to +-180.
+    // Every value is rounded once to the 64-bit significand and kept whole
+    // in memory, so terms computed once give the bits computed each time.
+    const long double d = X87Fence(satelliteLongitude - SiteLongitude);
     {
-        const long double d = X87Fence(satelliteLongitude - SiteLongitude);
-        const long double c = CosDegrees(d, true) * CosDegrees(SiteLatitude, true);
+        const long double c = CosDegrees(d, true) * site.cosLatitude;
         const long double e = ArcTanDegrees((c - OrbitRatio) / X87Sqrt(1 - c * c), true);
         RealToText(e, DishAngleTexts.elevation, 0, 2);
     }
     {
-        const long double d = X87Fence(satelliteLongitude - SiteLongitude);
-        const long double a = ArcTanDegrees(TanDegrees(d, true) / SinDegrees(SiteLatitude, true), true);
+        const long double a = ArcTanDegrees(TanDegrees(d, true) / site.sinLatitude, true);
+        const bool southern = site.southern;
         const char *word = a < 0 ? (southern ? NorthEast : SouthWest) : (southern ? NorthWest : SouthEast);
         char number[20];
         RealToText(__builtin_fabsl(a), number, 0, 2);
@@ -98,8 +114,7 @@ void ComputeDishAngles(const long double &satelliteLongitude)
         }
     }
     {
-        const long double d = X87Fence(satelliteLongitude - SiteLongitude);
-        const long double p = ArcTanDegrees(SinDegrees(d, true) / TanDegrees(SiteLatitude, true), true);
+        const long double p = ArcTanDegrees(SinDegrees(d, true) / site.tanLatitude, true);
         RealToText(p, DishAngleTexts.polarization, 0, 2);
     }
 }

@@ -116,12 +116,15 @@ void RefreshResults()
     SendDlgItemMessage(MainWindow, IDC_SUMMARY, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(LocationSummary()));
 
     const int rows = int(SendMessage(TableWindow, LVM_GETITEMCOUNT, 0, 0));
+    // Every row is seen from the same site: its latitude's terms once (and
+    // not at all without rows, which leaves a zero latitude as it is).
+    const SiteTerms site = rows > 0 ? PrepareSiteTerms() : SiteTerms{};
     for (int i = 0; i < rows; ++i) {
         char longitude[CellTextSize];
         GetCellText(i, 1, longitude, sizeof longitude);
         long double value = 0;
         TextToReal(longitude, value);   // a text that is not a number counts as 0
-        ComputeDishAngles(value);
+        ComputeDishAngles(value, site);
         SetCellText(i, 2, DishAngleTexts.elevation);
         SetCellText(i, 3, DishAngleTexts.azimuth);
         SetCellText(i, 4, DishAngleTexts.polarization);
