@@ -69,6 +69,9 @@ public:
 
     bool Utf8() const { return utf8_; }
 
+    // The bytes the file was made from, whatever was changed since.
+    std::string_view Bytes() const { return bytes_; }
+
     // The key's value cut to size - 1 bytes, or fallback when the key or its
     // section is missing. A present key with an empty value gives "".
     std::string ReadKey(std::string_view section, std::string_view key, std::string_view fallback,

@@ -54,6 +54,42 @@ std::size_t SkipAscii(std::string_view s, std::size_t i)
     return i;
 }
 
+// The code point of a well-formed character of n bytes (3 or 4).
+char32_t DecodeUtf8(const unsigned char *p, std::size_t n)
+{
+    if (n == 3)
+        return static_cast<char32_t>((p[0] & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F));
+    return static_cast<char32_t>((p[0] & 0x07) << 18 | (p[1] & 0x3F) << 12 | (p[2] & 0x3F) << 6 | (p[3] & 0x3F));
+}
+
+// Characters of Chinese text beyond ASCII: punctuation and symbols as GBK
+// has them, CJK punctuation, kana and bopomofo, the ideographs with their
+// assigned extensions, full-width forms, and the emoji a name may carry.
+bool IsChineseTextCodePoint(char32_t c)
+{
+    return (c >= 0x2000 && c <= 0x27BF)       // general punctuation, letter-like symbols, arrows, boxes
+           || (c >= 0x2E80 && c <= 0x9FFF)    // radicals, CJK punctuation, kana, bopomofo, ideographs
+           || (c >= 0xF900 && c <= 0xFAFF)    // compatibility ideographs
+           || (c >= 0xFE10 && c <= 0xFE1F)    // vertical forms
+           || (c >= 0xFE30 && c <= 0xFE4F)    // compatibility forms
+           || (c >= 0xFF00 && c <= 0xFFEF)    // full-width and half-width forms
+           || (c >= 0x1F300 && c <= 0x1FAFF)  // emoji
+           || (c >= 0x20000 && c <= 0x2EBEF)  // ideograph extensions B to F
+           || (c >= 0x2F800 && c <= 0x2FA1F)  // compatibility ideographs supplement
+           || (c >= 0x30000 && c <= 0x323AF); // ideograph extensions G and H
+}
+
+// Whether every byte above 127 belongs to a two-byte character of GB2312,
+// the common core of GBK (both bytes from A1 to FE, the first at most F7).
+bool IsGb2312Text(std::string_view bytes)
+{
+    const auto in = [](unsigned char b, unsigned char high) { return b >= 0xA1 && b <= high; };
+    for (std::size_t i = SkipAscii(bytes, 0); i < bytes.size(); i = SkipAscii(bytes, i + 2))
+        if (i + 1 >= bytes.size() || !in(Byte(bytes, i), 0xF7) || !in(Byte(bytes, i + 1), 0xFE))
+            return false;
+    return true;
+}
+
 // One converter per direction and character set, opened on first use. The
 // program is single-threaded; the converters hold no state between calls
 // for these stateless encodings.
@@ -130,8 +166,25 @@ bool LooksLikeUtf8(std::string_view bytes)
 {
     if (Utf8MarkLength(bytes) != 0)
         return true;
-    const std::size_t first = SkipAscii(bytes, 0);
-    return first != bytes.size() && IsValidUtf8(bytes.substr(first));
+    // GBK text is often valid UTF-8 by chance: two-byte GBK characters
+    // whose bytes fall into the right ranges read as two-byte UTF-8 (泰山 is
+    // CC A9 C9 BD, that is U+0329 U+027D), and two or three of them may
+    // read as one or two CJK characters of UTF-8 (鸠江 is F0 AF BD AD). So
+    // every character must be one of three or four bytes from the ranges of
+    // Chinese text, and the bytes must not also be plain GB2312 text: UTF-8
+    // Chinese of more than a character or two never is, since half of its
+    // continuation bytes lie below A1.
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    const auto *const end = p + bytes.size();
+    bool any = false;
+    for (std::size_t i = SkipAscii(bytes, 0); i < bytes.size(); i = SkipAscii(bytes, i)) {
+        const std::size_t n = Utf8CharLength(p + i, end);
+        if (n < 3 || !IsChineseTextCodePoint(DecodeUtf8(p + i, n)))
+            return false;
+        any = true;
+        i += n;
+    }
+    return any && !IsGb2312Text(bytes);
 }
 
 std::string Utf8ToGbk(std::string_view text)
