@@ -175,7 +175,7 @@ ExitAnswer AskExitAnswer(int error)
 ExitAnswer AskBeforeOverwriting()
 {
     const std::string text = "数据文件\r\n" + DataFileText() +
-                             "\r\n与本窗口启动时读到的内容不同：可能是另一个窗口或编辑器在此期间保存了它。"
+                             "\r\n\r\n与本窗口启动时读到的内容不同：可能是另一个窗口或编辑器在此期间保存了它。"
                              "\r\n\r\n保存会用本窗口的卫星列表和接收地点替换文件中的这两部分，"
                              "文件中其余的内容保持不变。";
     const MessageBoxButton buttons[] = {
@@ -200,7 +200,7 @@ ExitAnswer AskBeforeOverwriting()
 void TellRefusedDataFile(int error)
 {
     const std::string text = "无法读取数据文件\r\n" + DataFileText() + "\r\n\r\n原因：" + FailureReason(error) +
-                             "\r\n\r\n本窗口从空的卫星列表开始。退出时不会覆盖这个文件，除非您同意。";
+                             "\r\n\r\n本窗口从空的卫星列表开始；退出时不会未经您同意就覆盖这个文件。";
     MessageBox(MainWindow, text.c_str(), "数据文件", MB_ICONWARNING | MB_OK);
 }
 
