@@ -205,8 +205,10 @@ ReplaceOutcome RewriteInPlace(const std::string &path, const std::vector<std::st
     const int fd = open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return ReplaceOutcome::Untouched;
-    if (WriteFromStart(fd, pieces))
-        return close(fd) == 0 ? ReplaceOutcome::Replaced : ReplaceOutcome::Damaged;
+    if (WriteFromStart(fd, pieces)) {
+        close(fd); // what close could report, the flush has reported already
+        return ReplaceOutcome::Replaced;
+    }
     const int error = errno;
     const bool restored = WriteFromStart(fd, {old_bytes});
     close(fd);
