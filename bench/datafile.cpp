@@ -104,7 +104,7 @@ void BM_ReadFileBytes(benchmark::State &state)
     Put("Satellite.ini", LookupCase(state.range(0)).first);
     std::string bytes;
     for (auto _ : state) {
-        datafile::ReadWholeFile("Satellite.ini", bytes, nullptr, kDataFileLimit);
+        datafile::ReadWholeFile("Satellite.ini", bytes, nullptr, DataFileLimit);
         benchmark::DoNotOptimize(bytes.data());
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));

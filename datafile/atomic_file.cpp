@@ -1,3 +1,5 @@
+// Reading a file whole within a size limit, and replacing it by a rename,
+// or in place where the folder does not allow a new file.
 #include "datafile/atomic_file.h"
 
 #include <algorithm>
@@ -14,7 +16,7 @@
 namespace datafile {
 namespace {
 
-bool flush_to_disk = true;
+bool flushToDisk = true;
 
 std::string DirectoryOf(const std::string &path)
 {
@@ -63,7 +65,7 @@ void CloseKeepingErrno(int fd)
 
 } // namespace
 
-void SetFlushToDisk(bool flush) { flush_to_disk = flush; }
+void SetFlushToDisk(bool flush) { flushToDisk = flush; }
 
 ReadResult ReadWholeFile(const std::string &path, std::string &bytes, struct stat *info, std::size_t limit)
 {
@@ -181,7 +183,7 @@ bool WriteFromStart(int fd, const std::vector<std::string_view> &pieces)
         total += piece.size();
     if (lseek(fd, 0, SEEK_SET) != 0 || !WriteAll(fd, pieces) || ftruncate(fd, static_cast<off_t>(total)) != 0)
         return false;
-    if (flush_to_disk && fsync(fd) != 0)
+    if (flushToDisk && fsync(fd) != 0)
         return false;
     struct stat st;
     if (fstat(fd, &st) != 0)
@@ -200,7 +202,7 @@ bool WriteFromStart(int fd, const std::vector<std::string_view> &pieces)
 // safe against a crash in the middle the way a rename is, so it is used only
 // then; a failure on the way puts the old contents back.
 ReplaceOutcome RewriteInPlace(const std::string &path, const std::vector<std::string_view> &pieces,
-                              std::string_view old_bytes)
+                              std::string_view oldBytes)
 {
     const int fd = open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
@@ -210,7 +212,7 @@ ReplaceOutcome RewriteInPlace(const std::string &path, const std::vector<std::st
         return ReplaceOutcome::Replaced;
     }
     const int error = errno;
-    const bool restored = WriteFromStart(fd, {old_bytes});
+    const bool restored = WriteFromStart(fd, {oldBytes});
     close(fd);
     errno = error;
     return restored ? ReplaceOutcome::Untouched : ReplaceOutcome::Damaged;
@@ -240,7 +242,7 @@ void RemoveLeftovers(const std::string &path)
 }
 
 ReplaceOutcome ReplaceFile(const std::string &path, const std::vector<std::string_view> &pieces,
-                           const struct stat *old, std::string_view old_bytes)
+                           const struct stat *old, std::string_view oldBytes)
 {
     if (old && !S_ISREG(old->st_mode)) {
         errno = S_ISDIR(old->st_mode) ? EISDIR : EINVAL;
@@ -259,7 +261,7 @@ ReplaceOutcome ReplaceFile(const std::string &path, const std::vector<std::strin
         if (fd >= 0 || errno == EEXIST)
             continue;
         if (old && (errno == EACCES || errno == EPERM) && access(path.c_str(), W_OK) == 0)
-            return RewriteInPlace(path, pieces, old_bytes);
+            return RewriteInPlace(path, pieces, oldBytes);
         return ReplaceOutcome::Untouched;
     }
     if (fd < 0)
@@ -271,13 +273,15 @@ ReplaceOutcome ReplaceFile(const std::string &path, const std::vector<std::strin
         // can give a file away) and always its permission bits.
         if (old->st_uid != geteuid() || old->st_gid != getegid()) {
             const int error = errno;
-            (void)!fchown(fd, old->st_uid, old->st_gid);
+            if (fchown(fd, old->st_uid, old->st_gid) != 0) {
+                // A file we may not give away stays ours.
+            }
             errno = error;
         }
         ok = fchmod(fd, old->st_mode & 07777) == 0;
     }
     ok = ok && WriteAll(fd, pieces);
-    ok = ok && (!flush_to_disk || fsync(fd) == 0);
+    ok = ok && (!flushToDisk || fsync(fd) == 0);
     if (ok)
         ok = close(fd) == 0;
     else
@@ -289,7 +293,7 @@ ReplaceOutcome ReplaceFile(const std::string &path, const std::vector<std::strin
         errno = error;
         return ReplaceOutcome::Untouched;
     }
-    if (flush_to_disk) {
+    if (flushToDisk) {
         // Without the directory on disk the rename may not last a power
         // failure. A directory we may not open cannot be flushed by us at
         // all, and a file system that cannot flush directories says EINVAL;

@@ -40,12 +40,12 @@ enum class ReplaceOutcome {
 // the old file's permission bits and owner (old, when the file existed), then
 // renamed over the old one, and the directory flushed. When the directory
 // does not let us make the new file but the old file may be written, the old
-// file is rewritten in place instead, and old_bytes (its contents) are
+// file is rewritten in place instead, and oldBytes (its contents) are
 // written back should that fail. Before all this, the temporary files that
 // writers no longer running left in the directory are removed. Every
 // outcome but Replaced leaves errno telling why.
 ReplaceOutcome ReplaceFile(const std::string &path, const std::vector<std::string_view> &pieces,
-                           const struct stat *old, std::string_view old_bytes);
+                           const struct stat *old, std::string_view oldBytes);
 
 // Removes the temporary files of earlier replacements of the file at path
 // whose writing process has ended.

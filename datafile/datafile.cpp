@@ -1,3 +1,6 @@
+// The three operations on Satellite.ini: loading the site and the satellite
+// list at start, looking up a city, and saving at exit; and what the window
+// is told about a file it refused or that changed under it.
 #include "datafile/datafile.h"
 
 #include <algorithm>
@@ -17,11 +20,11 @@ char CityText[20] = "0", LongitudeText[20] = "0", LatitudeText[20] = "0";
 
 namespace {
 
-constexpr char kDataFileName[] = "Satellite.ini";
-constexpr std::size_t kLocationSize = 20;  // Location values: at most 19 bytes
-constexpr std::size_t kSatelliteSize = 127; // Satellite values: at most 126 bytes
-constexpr std::size_t kCitySize = 30;       // City values: at most 29 bytes
-constexpr std::size_t kCoordinateBytes = 19;
+constexpr char DataFileName[] = "Satellite.ini";
+constexpr std::size_t LocationSize = 20;  // Location values: at most 19 bytes
+constexpr std::size_t SatelliteSize = 127; // Satellite values: at most 126 bytes
+constexpr std::size_t CitySize = 30;       // City values: at most 29 bytes
+constexpr std::size_t CoordinateBytes = 19;
 
 void CopyText(char (&buffer)[20], const std::string &text)
 {
@@ -52,25 +55,25 @@ public:
     void Add(std::string_view bytes)
     {
         size_ += bytes.size();
-        if (pending_size_ != 0) {
-            const std::size_t n = std::min(bytes.size(), kBlock - pending_size_);
-            std::memcpy(pending_ + pending_size_, bytes.data(), n);
-            pending_size_ += n;
+        if (pendingSize_ != 0) {
+            const std::size_t n = std::min(bytes.size(), BlockSize - pendingSize_);
+            std::memcpy(pending_ + pendingSize_, bytes.data(), n);
+            pendingSize_ += n;
             bytes.remove_prefix(n);
-            if (pending_size_ < kBlock)
+            if (pendingSize_ < BlockSize)
                 return;
             Block(pending_);
-            pending_size_ = 0;
+            pendingSize_ = 0;
         }
-        for (; bytes.size() >= kBlock; bytes.remove_prefix(kBlock))
+        for (; bytes.size() >= BlockSize; bytes.remove_prefix(BlockSize))
             Block(bytes.data());
         std::memcpy(pending_, bytes.data(), bytes.size());
-        pending_size_ = bytes.size();
+        pendingSize_ = bytes.size();
     }
     std::uint64_t Value() const
     {
         ContentDigest last = *this;
-        std::memset(last.pending_ + pending_size_, 0, kBlock - pending_size_);
+        std::memset(last.pending_ + pendingSize_, 0, BlockSize - pendingSize_);
         last.Block(last.pending_);
         std::uint64_t h = size_;
         for (const std::uint64_t lane : last.lanes_)
@@ -80,7 +83,7 @@ public:
     std::size_t Size() const { return size_; }
 
 private:
-    static constexpr std::size_t kBlock = 32;
+    static constexpr std::size_t BlockSize = 32;
     static std::uint64_t Mix(std::uint64_t h)
     {
         h *= 0x9E3779B97F4A7C15ULL;
@@ -96,8 +99,8 @@ private:
     }
     std::uint64_t lanes_[4] = {0x243F6A8885A308D3ULL, 0x13198A2E03707344ULL, 0xA4093822299F31D0ULL,
                                0x082EFA98EC4E6C89ULL};
-    char pending_[kBlock] = {};
-    std::size_t pending_size_ = 0;
+    char pending_[BlockSize] = {};
+    std::size_t pendingSize_ = 0;
     std::size_t size_ = 0;
 };
 
@@ -109,7 +112,7 @@ struct KnownFile {
 };
 KnownFile known;
 int refusal = 0;
-SaveProblem save_problem = SaveProblem::None;
+SaveProblem saveProblem = SaveProblem::None;
 
 KnownFile Know(datafile::ReadResult read, std::string_view bytes)
 {
@@ -143,18 +146,18 @@ std::vector<SatelliteEntry> LoadDataFile()
     refusal = 0;
     try {
         std::string bytes;
-        const datafile::ReadResult read = datafile::ReadWholeFile(kDataFileName, bytes, nullptr, kDataFileLimit);
+        const datafile::ReadResult read = datafile::ReadWholeFile(DataFileName, bytes, nullptr, DataFileLimit);
         if (read == datafile::ReadResult::Failed && (errno == EFBIG || errno == EAGAIN || errno == ENOMEM))
             refusal = errno;
         known = Know(read, bytes); // a missing or unreadable file reads as empty
         auto file = std::make_unique<datafile::ProfileFile>(std::move(bytes));
-        CopyText(CityText, file->ReadKey("Location", "City", "0", kLocationSize));
-        CopyText(LongitudeText, file->ReadKey("Location", "X", "0", kLocationSize));
-        CopyText(LatitudeText, file->ReadKey("Location", "Y", "0", kLocationSize));
+        CopyText(CityText, file->ReadKey("Location", "City", "0", LocationSize));
+        CopyText(LongitudeText, file->ReadKey("Location", "X", "0", LocationSize));
+        CopyText(LatitudeText, file->ReadKey("Location", "Y", "0", LocationSize));
 
         std::vector<SatelliteEntry> entries;
         for (unsigned long n = 1;; ++n) {
-            const std::string value = file->ReadKey("Satellite", std::to_string(n), "", kSatelliteSize);
+            const std::string value = file->ReadKey("Satellite", std::to_string(n), "", SatelliteSize);
             if (value.empty())
                 break;
             // Everything before the first comma is the longitude, everything
@@ -186,7 +189,7 @@ bool DataFileChangedSinceLoad()
 {
     try {
         std::string bytes;
-        const datafile::ReadResult read = datafile::ReadWholeFile(kDataFileName, bytes, nullptr, kDataFileLimit);
+        const datafile::ReadResult read = datafile::ReadWholeFile(DataFileName, bytes, nullptr, DataFileLimit);
         if (read == datafile::ReadResult::Failed)
             return false;
         const KnownFile now = Know(read, bytes);
@@ -196,20 +199,20 @@ bool DataFileChangedSinceLoad()
     }
 }
 
-SaveProblem LastSaveProblem() { return save_problem; }
+SaveProblem LastSaveProblem() { return saveProblem; }
 
 bool SaveDataFile(const std::vector<SatelliteEntry> &rows)
 {
-    save_problem = SaveProblem::None;
+    saveProblem = SaveProblem::None;
     try {
         // Links are written through: the file they lead to is the one
         // replaced. Every way to false leaves errno telling why, for the user.
-        const std::string path = datafile::FollowLinks(kDataFileName);
+        const std::string path = datafile::FollowLinks(DataFileName);
         if (path.empty())
             return false;
         std::string bytes;
         struct stat old;
-        const datafile::ReadResult read = datafile::ReadWholeFile(path, bytes, &old, kDataFileLimit);
+        const datafile::ReadResult read = datafile::ReadWholeFile(path, bytes, &old, DataFileLimit);
         if (read == datafile::ReadResult::Failed)
             return false; // what we cannot read we could not keep
         const bool existed = read == datafile::ReadResult::Read;
@@ -240,9 +243,9 @@ bool SaveDataFile(const std::vector<SatelliteEntry> &rows)
             errno = error;
         }
         if (outcome == datafile::ReplaceOutcome::NotFlushed)
-            save_problem = SaveProblem::NotFlushed;
+            saveProblem = SaveProblem::NotFlushed;
         else if (outcome == datafile::ReplaceOutcome::Damaged)
-            save_problem = SaveProblem::Damaged;
+            saveProblem = SaveProblem::Damaged;
         return outcome == datafile::ReplaceOutcome::Replaced;
     } catch (const std::bad_alloc &) {
         errno = ENOMEM;
@@ -257,14 +260,14 @@ bool ReadCityCoordinates(const char *name)
     std::string value;
     try {
         static std::string bytes;
-        if (datafile::ReadWholeFile(kDataFileName, bytes, nullptr, kDataFileLimit) != datafile::ReadResult::Read)
+        if (datafile::ReadWholeFile(DataFileName, bytes, nullptr, DataFileLimit) != datafile::ReadResult::Read)
             return false;
         if (!parsed || parsed->Bytes() != bytes) {
             parsed.reset();
             parsed = std::make_unique<datafile::ProfileFile>(std::move(bytes));
             bytes = std::string();
         }
-        value = parsed->ReadKey("City", name, "", kCitySize);
+        value = parsed->ReadKey("City", name, "", CitySize);
     } catch (const std::bad_alloc &) {
         parsed.reset();
         return false;
@@ -276,7 +279,7 @@ bool ReadCityCoordinates(const char *name)
     // 19 of them.
     std::string longitude, latitude;
     std::size_t i = 0;
-    for (; i < value.size() && value[i] != ',' && longitude.size() < kCoordinateBytes; ++i)
+    for (; i < value.size() && value[i] != ',' && longitude.size() < CoordinateBytes; ++i)
         if (value[i] != ' ')
             longitude += value[i];
     // A longitude cut at 19 bytes does not move the separator: the latitude
@@ -284,7 +287,7 @@ bool ReadCityCoordinates(const char *name)
     i = value.find(',', i);
     if (i != std::string::npos) {
         // Latitude: what follows, blanks and further commas left out.
-        for (++i; i < value.size() && latitude.size() < kCoordinateBytes; ++i)
+        for (++i; i < value.size() && latitude.size() < CoordinateBytes; ++i)
             if (value[i] != ' ' && value[i] != ',')
                 latitude += value[i];
     }

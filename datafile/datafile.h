@@ -17,13 +17,13 @@ extern char CityText[20], LongitudeText[20], LatitudeText[20];
 
 // The largest file taken for a data file: far above what 100,000 satellites
 // and 100,000 cities need, and far below what the memory of a desktop holds.
-constexpr std::size_t kDataFileLimit = std::size_t{64} << 20;
+constexpr std::size_t DataFileLimit = std::size_t{64} << 20;
 
 // Reads the Location texts into the three buffers and returns the satellites.
 std::vector<SatelliteEntry> LoadDataFile();
 
 // Why the last LoadDataFile refused a file that is there: EFBIG when it is
-// larger than kDataFileLimit, EAGAIN when it grew while it was read, ENOMEM
+// larger than DataFileLimit, EAGAIN when it grew while it was read, ENOMEM
 // when the memory ran out. 0 when the file was read, or is missing, or could
 // not be opened (then the defaults apply without a word).
 int DataFileRefusal();

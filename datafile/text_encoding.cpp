@@ -1,3 +1,5 @@
+// Telling UTF-8 data files from GBK ones, and converting single texts
+// between the two through iconv.
 #include "datafile/text_encoding.h"
 
 #include <cstring>
@@ -6,9 +8,9 @@
 namespace datafile {
 namespace {
 
-constexpr std::string_view kMark = "\xEF\xBB\xBF";
-constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";     // U+FFFD
-constexpr std::string_view kReplacementGb = "\x84\x31\xA4\x37";   // U+FFFD in GB18030
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view ReplacementUtf8 = "\xEF\xBF\xBD";     // U+FFFD
+constexpr std::string_view ReplacementGb = "\x84\x31\xA4\x37";   // U+FFFD in GB18030
 
 unsigned char Byte(std::string_view s, std::size_t i) { return static_cast<unsigned char>(s[i]); }
 
@@ -42,12 +44,12 @@ std::size_t Utf8CharLength(std::string_view s, std::size_t i)
 // Index of the first byte above 127 at or after i, or s.size().
 std::size_t SkipAscii(std::string_view s, std::size_t i)
 {
-    constexpr unsigned long long kHigh = 0x8080808080808080ULL;
+    constexpr unsigned long long HighBits = 0x8080808080808080ULL;
     for (; i + 8 <= s.size(); i += 8) {
         unsigned long long word;
         std::memcpy(&word, s.data() + i, 8);
-        if (word & kHigh) // little-endian: the lowest set bit is the first byte
-            return i + static_cast<std::size_t>(__builtin_ctzll(word & kHigh)) / 8;
+        if (word & HighBits) // little-endian: the lowest set bit is the first byte
+            return i + static_cast<std::size_t>(__builtin_ctzll(word & HighBits)) / 8;
     }
     while (i < s.size() && Byte(s, i) < 0x80)
         ++i;
@@ -108,31 +110,31 @@ struct Converter {
             return false;
         char buffer[16];
         char *src = const_cast<char *>(in.data());
-        std::size_t src_left = in.size();
+        std::size_t srcLeft = in.size();
         char *dst = buffer;
-        std::size_t dst_left = sizeof buffer;
+        std::size_t dstLeft = sizeof buffer;
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        if (iconv(cd, &src, &src_left, &dst, &dst_left) == static_cast<std::size_t>(-1) || src_left != 0)
+        if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) == static_cast<std::size_t>(-1) || srcLeft != 0)
             return false;
         out.append(buffer, dst - buffer);
         return true;
     }
 };
 
-enum Direction { kUtf8ToGbk, kUtf8ToGb18030, kGbkToUtf8, kGb18030ToUtf8 };
+enum class Direction { Utf8ToGbk, Utf8ToGb18030, GbkToUtf8, Gb18030ToUtf8 };
 
 const Converter &Conversion(Direction direction)
 {
     static const Converter all[] = {
         {"GBK", "UTF-8"}, {"GB18030", "UTF-8"}, {"UTF-8", "GBK"}, {"UTF-8", "GB18030"}};
-    return all[direction];
+    return all[static_cast<int>(direction)];
 }
 
 } // namespace
 
 bool IsValidUtf8(std::string_view text)
 {
-    constexpr unsigned long long kHigh = 0x8080808080808080ULL;
+    constexpr unsigned long long HighBits = 0x8080808080808080ULL;
     const auto *p = reinterpret_cast<const unsigned char *>(text.data());
     const auto *const end = p + text.size();
     while (p < end) {
@@ -143,11 +145,11 @@ bool IsValidUtf8(std::string_view text)
             }
             unsigned long long word;
             std::memcpy(&word, p, 8);
-            if (!(word & kHigh)) {
+            if (!(word & HighBits)) {
                 p += 8;
                 continue;
             }
-            p += __builtin_ctzll(word & kHigh) / 8;
+            p += __builtin_ctzll(word & HighBits) / 8;
         }
         const std::size_t n = Utf8CharLength(p, end);
         if (n == 0)
@@ -159,7 +161,7 @@ bool IsValidUtf8(std::string_view text)
 
 std::size_t Utf8MarkLength(std::string_view bytes)
 {
-    return bytes.substr(0, kMark.size()) == kMark ? kMark.size() : 0;
+    return bytes.substr(0, ByteOrderMark.size()) == ByteOrderMark ? ByteOrderMark.size() : 0;
 }
 
 bool LooksLikeUtf8(std::string_view bytes)
@@ -193,20 +195,20 @@ std::string Utf8ToGbk(std::string_view text)
     out.reserve(text.size());
     std::size_t i = 0;
     while (i < text.size()) {
-        const std::size_t ascii_end = SkipAscii(text, i);
-        out.append(text, i, ascii_end - i);
-        i = ascii_end;
+        const std::size_t asciiEnd = SkipAscii(text, i);
+        out.append(text, i, asciiEnd - i);
+        i = asciiEnd;
         if (i == text.size())
             break;
         const std::size_t n = Utf8CharLength(text, i);
         if (n == 0) {
-            out += kReplacementGb;
+            out += ReplacementGb;
             ++i;
             continue;
         }
         const std::string_view ch = text.substr(i, n);
-        if (!Conversion(kUtf8ToGbk).Convert(ch, out) && !Conversion(kUtf8ToGb18030).Convert(ch, out))
-            out += kReplacementGb;
+        if (!Conversion(Direction::Utf8ToGbk).Convert(ch, out) && !Conversion(Direction::Utf8ToGb18030).Convert(ch, out))
+            out += ReplacementGb;
         i += n;
     }
     return out;
@@ -218,30 +220,30 @@ std::string GbkToUtf8(std::string_view text)
     out.reserve(text.size() + text.size() / 2);
     std::size_t i = 0;
     while (i < text.size()) {
-        const std::size_t ascii_end = SkipAscii(text, i);
-        out.append(text, i, ascii_end - i);
-        i = ascii_end;
+        const std::size_t asciiEnd = SkipAscii(text, i);
+        out.append(text, i, asciiEnd - i);
+        i = asciiEnd;
         if (i == text.size())
             break;
         const unsigned char b = Byte(text, i);
         std::size_t n = 0;
         if (b == 0x80) {
-            if (Conversion(kGbkToUtf8).Convert(text.substr(i, 1), out))
+            if (Conversion(Direction::GbkToUtf8).Convert(text.substr(i, 1), out))
                 n = 1;
         } else if (b <= 0xFE && i + 1 < text.size()) {
             const auto digit = [&](std::size_t k) { return Byte(text, k) >= 0x30 && Byte(text, k) <= 0x39; };
             const auto lead = [&](std::size_t k) { return Byte(text, k) >= 0x81 && Byte(text, k) <= 0xFE; };
             if (digit(i + 1)) {
                 if (i + 3 < text.size() && lead(i + 2) && digit(i + 3) &&
-                    Conversion(kGb18030ToUtf8).Convert(text.substr(i, 4), out))
+                    Conversion(Direction::Gb18030ToUtf8).Convert(text.substr(i, 4), out))
                     n = 4;
-            } else if (Conversion(kGbkToUtf8).Convert(text.substr(i, 2), out) ||
-                       Conversion(kGb18030ToUtf8).Convert(text.substr(i, 2), out)) {
+            } else if (Conversion(Direction::GbkToUtf8).Convert(text.substr(i, 2), out) ||
+                       Conversion(Direction::Gb18030ToUtf8).Convert(text.substr(i, 2), out)) {
                 n = 2;
             }
         }
         if (n == 0) {
-            out += kReplacementUtf8;
+            out += ReplacementUtf8;
             n = 1;
         }
         i += n;

@@ -289,7 +289,7 @@ TEST_F(DataFileTest, FilesTooLargeToReadAreRefused)
         {"one byte over the limit",
          [] {
              const int fd = open("Satellite.ini", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-             ASSERT_EQ(ftruncate(fd, static_cast<off_t>(kDataFileLimit) + 1), 0);
+             ASSERT_EQ(ftruncate(fd, static_cast<off_t>(DataFileLimit) + 1), 0);
              close(fd);
          },
          EFBIG, EFBIG},
@@ -328,7 +328,7 @@ TEST_F(DataFileTest, FilesTooLargeToReadAreRefused)
     }
     // Just below the limit is still a data file.
     std::filesystem::remove("Satellite.ini");
-    Put("Satellite.ini", "[Location]\nCity=A\n" + std::string(kDataFileLimit - 18, ';'));
+    Put("Satellite.ini", "[Location]\nCity=A\n" + std::string(DataFileLimit - 18, ';'));
     LoadDataFile();
     EXPECT_EQ(DataFileRefusal(), 0);
     EXPECT_STREQ(CityText, "A");
