@@ -130,6 +130,38 @@ const Converter &Conversion(Direction direction)
     return all[static_cast<int>(direction)];
 }
 
+// Whether a GBK character with this first byte is one of the common ones:
+// the 3,755 characters of the first level of GB2312, or common punctuation
+// and full-width forms.
+bool IsCommonGbkLead(unsigned char lead) { return lead == 0xA1 || lead == 0xA3 || (lead >= 0xB0 && lead <= 0xD7); }
+
+// For bytes that read as Chinese text both in UTF-8 and in GB2312: whether
+// the UTF-8 reading has the larger share of common characters. GBK text read
+// as UTF-8 gives characters from all over the CJK range, of which few are
+// common; UTF-8 read as GBK starts most characters with a byte from E4 to E9,
+// the rows of the rarer characters.
+bool CommonerAsUtf8(std::string_view bytes)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    const auto *const end = p + bytes.size();
+    std::size_t utf8Chars = 0, utf8Common = 0, gbkChars = 0, gbkCommon = 0;
+    std::string gbk;
+    for (std::size_t i = SkipAscii(bytes, 0); i < bytes.size(); i = SkipAscii(bytes, i)) {
+        const std::size_t n = Utf8CharLength(p + i, end);
+        gbk.clear();
+        ++utf8Chars;
+        if (Conversion(Direction::Utf8ToGbk).Convert(bytes.substr(i, n), gbk) && gbk.size() == 2 &&
+            IsCommonGbkLead(static_cast<unsigned char>(gbk[0])))
+            ++utf8Common;
+        i += n;
+    }
+    for (std::size_t i = SkipAscii(bytes, 0); i < bytes.size(); i = SkipAscii(bytes, i + 2)) {
+        ++gbkChars;
+        gbkCommon += IsCommonGbkLead(Byte(bytes, i));
+    }
+    return utf8Common * gbkChars > gbkCommon * utf8Chars;
+}
+
 } // namespace
 
 bool IsValidUtf8(std::string_view text)
@@ -173,9 +205,10 @@ bool LooksLikeUtf8(std::string_view bytes)
     // CC A9 C9 BD, that is U+0329 U+027D), and two or three of them may
     // read as one or two CJK characters of UTF-8 (鸠江 is F0 AF BD AD). So
     // every character must be one of three or four bytes from the ranges of
-    // Chinese text, and the bytes must not also be plain GB2312 text: UTF-8
-    // Chinese of more than a character or two never is, since half of its
-    // continuation bytes lie below A1.
+    // Chinese text. Bytes that are also plain GB2312 text (UTF-8 Chinese of
+    // more than a few characters never is, since half of its continuation
+    // bytes lie below A1) are UTF-8 only when that reading gives the more
+    // common characters.
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
     const auto *const end = p + bytes.size();
     bool any = false;
@@ -186,7 +219,7 @@ bool LooksLikeUtf8(std::string_view bytes)
         any = true;
         i += n;
     }
-    return any && !IsGb2312Text(bytes);
+    return any && (!IsGb2312Text(bytes) || CommonerAsUtf8(bytes));
 }
 
 std::string Utf8ToGbk(std::string_view text)

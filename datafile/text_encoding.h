@@ -19,8 +19,9 @@ std::size_t Utf8MarkLength(std::string_view bytes);
 // A file is UTF-8 only on strong evidence: it starts with the byte-order
 // mark, or it holds bytes above 127 and all of them form valid UTF-8
 // characters of three or four bytes from the ranges of Chinese text (CJK
-// ideographs and punctuation, full-width forms and the like). Everything
-// else is GBK, the file's own encoding.
+// ideographs and punctuation, full-width forms and the like), and, where
+// the bytes also read as GB2312, the UTF-8 reading gives the larger share of
+// common characters. Everything else is GBK, the file's own encoding.
 bool LooksLikeUtf8(std::string_view bytes);
 
 // UTF-8 to the program's GBK. Characters that GBK lacks become their

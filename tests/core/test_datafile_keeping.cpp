@@ -171,6 +171,23 @@ TEST_F(DataFileTest, ShippedFileInUtf8IsStillUtf8)
     }
 }
 
+// Small UTF-8 files without a mark are UTF-8 too, also where their bytes
+// happen to be GB2312 text as well (天津 is E5 A4 A9 E6 B4 A5).
+TEST_F(DataFileTest, SmallUtf8FilesAreUtf8)
+{
+    for (const char8_t *name : {u8"中", u8"北京", u8"天津", u8"平谷", u8"泰山", u8"太原", u8"露", u8"（测试）"}) {
+        const std::string utf8 = U8(name);
+        SCOPED_TRACE(utf8);
+        const std::string file = "[Satellite]\n1=100," + utf8 + "\n[City]\n" + utf8 + "=1,2\n";
+        EXPECT_TRUE(datafile::LooksLikeUtf8(file));
+        Put("Satellite.ini", file);
+        const std::vector<SatelliteEntry> rows = LoadDataFile();
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].name, datafile::Utf8ToGbk(utf8));
+        EXPECT_TRUE(ReadCityCoordinates(rows[0].name.c_str()));
+    }
+}
+
 // A user who may write the file but not its folder (a shared folder of
 // another user) still saves: the file is rewritten in place. A rewrite that
 // fails half-way puts the old contents back.
