@@ -2,7 +2,8 @@
 // a city lookup against reading the file's bytes into memory, and a save
 // against writing the same number of bytes once. Flushing to disk is left
 // out of both sides. Compare the pairs' times; the Save family over growing
-// files shows the cost per byte staying flat.
+// files shows the cost per byte staying flat. The lookups run on a made-up
+// file and on the shipped one, each in GBK and in UTF-8 (file=0 to 3).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -44,6 +45,31 @@ std::string MakeFile(int satellites, int cities, bool utf8)
     return utf8 ? datafile::GbkToUtf8(file) : file;
 }
 
+// The shipped data file, and the last key of its City section.
+std::string ShippedFile()
+{
+    std::ifstream in(QUORVEL_SOURCE_DIR "/data/Satellite.ini", std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::string LastShippedCity()
+{
+    const std::string file = ShippedFile();
+    const std::size_t end = file.find_last_not_of("\r\n");
+    const std::size_t begin = file.rfind('\n', end) + 1;
+    return file.substr(begin, file.find('=', begin) - begin);
+}
+
+// The file of a lookup benchmark and the city to look up (the last one of
+// the table, so the whole file is read).
+std::pair<std::string, std::string> LookupCase(int64_t which)
+{
+    if (which < 2)
+        return {MakeFile(40, 3000, which == 1), which == 1 ? datafile::GbkToUtf8(CityName(2999)) : CityName(2999)};
+    const std::string gbk = ShippedFile();
+    return {which == 3 ? datafile::GbkToUtf8(gbk) : gbk, LastShippedCity()};
+}
+
 class WorkDirectory {
 public:
     WorkDirectory()
@@ -75,22 +101,21 @@ void Put(const char *path, const std::string &bytes)
 void BM_ReadFileBytes(benchmark::State &state)
 {
     WorkDirectory dir;
-    Put("Satellite.ini", MakeFile(40, 3000, state.range(0)));
+    Put("Satellite.ini", LookupCase(state.range(0)).first);
     std::string bytes;
     for (auto _ : state) {
-        datafile::ReadWholeFile("Satellite.ini", bytes);
+        datafile::ReadWholeFile("Satellite.ini", bytes, nullptr, DataFileLimit);
         benchmark::DoNotOptimize(bytes.data());
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
 }
 
-// The city looked up is the last one of the table, so the whole file is read.
 void BM_ReadCityCoordinates(benchmark::State &state)
 {
     WorkDirectory dir;
-    const std::string file = MakeFile(40, 3000, state.range(0));
+    const auto [file, city] = LookupCase(state.range(0));
     Put("Satellite.ini", file);
-    const std::string name = CityName(2999);
+    const std::string name = LookupCase(state.range(0) & 2).second; // the program asks in GBK
     for (auto _ : state)
         benchmark::DoNotOptimize(ReadCityCoordinates(name.c_str()));
     if (!ReadCityCoordinates(name.c_str()))
@@ -132,8 +157,8 @@ void SaveSizes(benchmark::internal::Benchmark *b)
 
 } // namespace
 
-BENCHMARK(BM_ReadFileBytes)->Arg(0)->Arg(1)->ArgName("utf8");
-BENCHMARK(BM_ReadCityCoordinates)->Arg(0)->Arg(1)->ArgName("utf8");
+BENCHMARK(BM_ReadFileBytes)->DenseRange(0, 3)->ArgName("file");
+BENCHMARK(BM_ReadCityCoordinates)->DenseRange(0, 3)->ArgName("file");
 BENCHMARK(BM_WriteFileBytes)->Apply(SaveSizes)->ArgNames({"satellites", "cities"});
 BENCHMARK(BM_SaveDataFile)->Apply(SaveSizes)->ArgNames({"satellites", "cities"});
 

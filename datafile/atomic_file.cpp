@@ -1,8 +1,13 @@
+// Reading a file whole within a size limit, and replacing it by a rename,
+// or in place where the folder does not allow a new file.
 #include "datafile/atomic_file.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <csignal>
+#include <dirent.h>
+#include <new>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
@@ -11,7 +16,7 @@
 namespace datafile {
 namespace {
 
-bool flush_to_disk = true;
+bool flushToDisk = true;
 
 std::string DirectoryOf(const std::string &path)
 {
@@ -60,9 +65,9 @@ void CloseKeepingErrno(int fd)
 
 } // namespace
 
-void SetFlushToDisk(bool flush) { flush_to_disk = flush; }
+void SetFlushToDisk(bool flush) { flushToDisk = flush; }
 
-ReadResult ReadWholeFile(const std::string &path, std::string &bytes, struct stat *info)
+ReadResult ReadWholeFile(const std::string &path, std::string &bytes, struct stat *info, std::size_t limit)
 {
     bytes.clear();
     // Not blocking on open, so that a pipe in the file's place is refused
@@ -80,13 +85,23 @@ ReadResult ReadWholeFile(const std::string &path, std::string &bytes, struct sta
     }
     if (info)
         *info = st;
-    // Read straight into the string, sized from the file; it may still grow
-    // or shrink while we read.
-    std::size_t capacity = st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 64 * 1024;
+    const auto size = static_cast<std::size_t>(st.st_size);
+    if (st.st_size < 0 || size > limit) {
+        close(fd);
+        errno = EFBIG;
+        return ReadResult::Failed;
+    }
+    // Read straight into the string, sized from the file with one byte to
+    // spare: a byte read into it means the file grew while we read.
+    try {
+        bytes.resize(size + 1);
+    } catch (const std::bad_alloc &) {
+        close(fd);
+        errno = ENOMEM;
+        return ReadResult::Failed;
+    }
     std::size_t used = 0;
-    for (;;) {
-        if (used == bytes.size())
-            bytes.resize(std::max(capacity, bytes.size() * 2));
+    while (used < bytes.size()) {
         const ssize_t n = read(fd, bytes.data() + used, bytes.size() - used);
         if (n < 0 && errno == EINTR)
             continue;
@@ -100,6 +115,11 @@ ReadResult ReadWholeFile(const std::string &path, std::string &bytes, struct sta
         used += static_cast<std::size_t>(n);
     }
     close(fd);
+    if (used > size) {
+        bytes.clear();
+        errno = EAGAIN;
+        return ReadResult::Failed;
+    }
     bytes.resize(used);
     return ReadResult::Read;
 }
@@ -126,12 +146,109 @@ std::string FollowLinks(const std::string &path)
     return {};
 }
 
-bool ReplaceFile(const std::string &path, const std::vector<std::string_view> &pieces, const struct stat *old)
+namespace {
+
+// Whether a name is one of our temporary names for the file base, and which
+// process wrote it.
+bool IsTemporaryName(std::string_view name, std::string_view base, pid_t &writer)
+{
+    const std::string prefix = "." + std::string(base) + ".new-";
+    if (name.substr(0, prefix.size()) != prefix)
+        return false;
+    name.remove_prefix(prefix.size());
+    const std::size_t dash = name.find('-');
+    const std::string_view pid = name.substr(0, dash), attempt = dash == name.npos ? "" : name.substr(dash + 1);
+    const auto digits = [](std::string_view text) {
+        return !text.empty() && text.size() <= 9 &&
+               std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (!digits(pid) || !digits(attempt))
+        return false;
+    writer = static_cast<pid_t>(std::stol(std::string(pid)));
+    return writer > 0;
+}
+
+// Whether the process may still be writing. A process of another user
+// (EPERM) runs as well. A process id used again by a later process keeps the
+// file until a later save; the other mistake, removing a file while its
+// writer still runs, cannot happen for a writer on this system.
+bool Runs(pid_t pid) { return pid == getpid() || kill(pid, 0) == 0 || errno == EPERM; }
+
+// Rewrites the open file from its start with the pieces, cuts it to their
+// length and flushes it; false when any step fails.
+bool WriteFromStart(int fd, const std::vector<std::string_view> &pieces)
+{
+    std::size_t total = 0;
+    for (const std::string_view piece : pieces)
+        total += piece.size();
+    if (lseek(fd, 0, SEEK_SET) != 0 || !WriteAll(fd, pieces) || ftruncate(fd, static_cast<off_t>(total)) != 0)
+        return false;
+    if (flushToDisk && fsync(fd) != 0)
+        return false;
+    struct stat st;
+    if (fstat(fd, &st) != 0)
+        return false;
+    if (st.st_size != static_cast<off_t>(total)) {
+        errno = EIO;
+        return false;
+    }
+    return true;
+}
+
+// The second way of saving. A user may be allowed to change the file but
+// not the directory that holds it (a shared folder owned by someone else,
+// with the file opened up for the group): then no new file can be made next
+// to it, and the only way to save is to write the old file over. That is not
+// safe against a crash in the middle the way a rename is, so it is used only
+// then; a failure on the way puts the old contents back.
+ReplaceOutcome RewriteInPlace(const std::string &path, const std::vector<std::string_view> &pieces,
+                              std::string_view oldBytes)
+{
+    const int fd = open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return ReplaceOutcome::Untouched;
+    if (WriteFromStart(fd, pieces)) {
+        close(fd); // what close could report, the flush has reported already
+        return ReplaceOutcome::Replaced;
+    }
+    const int error = errno;
+    const bool restored = WriteFromStart(fd, {oldBytes});
+    close(fd);
+    errno = error;
+    return restored ? ReplaceOutcome::Untouched : ReplaceOutcome::Damaged;
+}
+
+} // namespace
+
+void RemoveLeftovers(const std::string &path)
+{
+    const std::size_t slash = path.rfind('/');
+    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    const int error = errno;
+    DIR *dir = opendir(DirectoryOf(path).c_str());
+    if (dir == nullptr) {
+        errno = error;
+        return;
+    }
+    while (const dirent *entry = readdir(dir)) {
+        pid_t writer = 0;
+        struct stat st;
+        if (IsTemporaryName(entry->d_name, base, writer) && !Runs(writer) &&
+            fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+            unlinkat(dirfd(dir), entry->d_name, 0);
+    }
+    closedir(dir);
+    errno = error;
+}
+
+ReplaceOutcome ReplaceFile(const std::string &path, const std::vector<std::string_view> &pieces,
+                           const struct stat *old, std::string_view oldBytes)
 {
     if (old && !S_ISREG(old->st_mode)) {
         errno = S_ISDIR(old->st_mode) ? EISDIR : EINVAL;
-        return false;
+        return ReplaceOutcome::Untouched;
     }
+    RemoveLeftovers(path);
 
     const std::string directory = DirectoryOf(path);
     const std::size_t slash = path.rfind('/');
@@ -141,11 +258,14 @@ bool ReplaceFile(const std::string &path, const std::vector<std::string_view> &p
     for (unsigned attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         temp = directory + "/." + base + ".new-" + std::to_string(getpid()) + "-" + std::to_string(attempt);
         fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            return false;
+        if (fd >= 0 || errno == EEXIST)
+            continue;
+        if (old && (errno == EACCES || errno == EPERM) && access(path.c_str(), W_OK) == 0)
+            return RewriteInPlace(path, pieces, oldBytes);
+        return ReplaceOutcome::Untouched;
     }
     if (fd < 0)
-        return false; // errno is EEXIST: every name we tried is taken
+        return ReplaceOutcome::Untouched; // errno is EEXIST: every name we tried is taken
 
     bool ok = true;
     if (old) {
@@ -153,13 +273,15 @@ bool ReplaceFile(const std::string &path, const std::vector<std::string_view> &p
         // can give a file away) and always its permission bits.
         if (old->st_uid != geteuid() || old->st_gid != getegid()) {
             const int error = errno;
-            (void)!fchown(fd, old->st_uid, old->st_gid);
+            if (fchown(fd, old->st_uid, old->st_gid) != 0) {
+                // A file we may not give away stays ours.
+            }
             errno = error;
         }
         ok = fchmod(fd, old->st_mode & 07777) == 0;
     }
     ok = ok && WriteAll(fd, pieces);
-    ok = ok && (!flush_to_disk || fsync(fd) == 0);
+    ok = ok && (!flushToDisk || fsync(fd) == 0);
     if (ok)
         ok = close(fd) == 0;
     else
@@ -169,16 +291,22 @@ bool ReplaceFile(const std::string &path, const std::vector<std::string_view> &p
         const int error = errno;
         unlink(temp.c_str());
         errno = error;
-        return false;
+        return ReplaceOutcome::Untouched;
     }
-    if (flush_to_disk) {
+    if (flushToDisk) {
+        // Without the directory on disk the rename may not last a power
+        // failure. A directory we may not open cannot be flushed by us at
+        // all, and a file system that cannot flush directories says EINVAL;
+        // any other failure is a save that may not have lasted.
         const int dir = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (dir >= 0) {
-            fsync(dir);
-            close(dir);
+            const bool flushed = fsync(dir) == 0 || errno == EINVAL;
+            CloseKeepingErrno(dir);
+            if (!flushed)
+                return ReplaceOutcome::NotFlushed;
         }
     }
-    return true;
+    return ReplaceOutcome::Replaced;
 }
 
 } // namespace datafile

@@ -16,20 +16,40 @@ enum class ReadResult { Read, Missing, Failed };
 // Reads the whole file (following links) into bytes; info, when given,
 // receives the file's status. Only a regular file is read: a directory fails
 // with EISDIR and any other kind (a pipe, a device) with EINVAL, without
-// waiting for a writer or reading without end.
-ReadResult ReadWholeFile(const std::string &path, std::string &bytes, struct stat *info = nullptr);
+// waiting for a writer or reading without end. A file larger than limit
+// fails with EFBIG before anything is read, and one that holds more bytes
+// than its size said at the start (it grows while we read, or it is a
+// kernel file without a size) with EAGAIN; so no more than its size plus one
+// byte is ever held. Running out of memory fails with ENOMEM.
+ReadResult ReadWholeFile(const std::string &path, std::string &bytes, struct stat *info, std::size_t limit);
 
 // The file a path finally names once its chain of symbolic links is
 // followed (the last link's target need not exist yet). Empty when the chain
 // does not end (ELOOP) or a link cannot be read.
 std::string FollowLinks(const std::string &path);
 
+enum class ReplaceOutcome {
+    Replaced,   // the new contents are in place and on disk
+    Untouched,  // it failed; the old contents are there as they were
+    NotFlushed, // the new contents are in place, but the directory could not be flushed
+    Damaged,    // a rewrite in place failed and the old contents could not be put back
+};
+
 // Replaces the file at path (not a link) with the pieces, written one after
 // another: a new file written in the same directory, flushed to disk, given
 // the old file's permission bits and owner (old, when the file existed), then
-// renamed over the old one, and the directory flushed. Returns false,
-// leaving the old file untouched, when any step fails.
-bool ReplaceFile(const std::string &path, const std::vector<std::string_view> &pieces, const struct stat *old);
+// renamed over the old one, and the directory flushed. When the directory
+// does not let us make the new file but the old file may be written, the old
+// file is rewritten in place instead, and oldBytes (its contents) are
+// written back should that fail. Before all this, the temporary files that
+// writers no longer running left in the directory are removed. Every
+// outcome but Replaced leaves errno telling why.
+ReplaceOutcome ReplaceFile(const std::string &path, const std::vector<std::string_view> &pieces,
+                           const struct stat *old, std::string_view oldBytes);
+
+// Removes the temporary files of earlier replacements of the file at path
+// whose writing process has ended.
+void RemoveLeftovers(const std::string &path);
 
 // Whether ReplaceFile waits for the disk. Only measurements turn this off, to
 // time the work itself; the program always flushes.

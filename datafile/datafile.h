@@ -4,6 +4,7 @@
 
 #include "core/field_limits.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -19,12 +20,38 @@ extern char CityText[SiteTextSize], LongitudeText[SiteTextSize], LatitudeText[Si
 // The data file's name, in the current directory.
 inline constexpr char DataFileName[] = "Satellite.ini";
 
+// The largest file taken for a data file: far above what 100,000 satellites
+// and 100,000 cities need, and far below what the memory of a desktop holds.
+constexpr std::size_t DataFileLimit = std::size_t{64} << 20;
+
 // Reads the Location texts into the three buffers and returns the satellites.
 std::vector<SatelliteEntry> LoadDataFile();
 
+// Why the last LoadDataFile refused a file that is there: EFBIG when it is
+// larger than DataFileLimit, EAGAIN when it grew while it was read, ENOMEM
+// when the memory ran out. 0 when the file was read, or is missing, or could
+// not be opened (then the defaults apply without a word).
+int DataFileRefusal();
+
+// Whether the file now holds other bytes than the last LoadDataFile read (or
+// the last save wrote): another window or an editor changed it, or it was
+// not read at all. A file that cannot be read now counts as unchanged; the
+// save will say why it fails.
+bool DataFileChangedSinceLoad();
+
 // Writes the Location texts and replaces the satellite list. Returns true when
-// the file was written; on failure the old file is left untouched.
+// the file was written; on failure the old file is left untouched, except
+// where LastSaveProblem says otherwise, and errno tells why.
 bool SaveDataFile(const std::vector<SatelliteEntry> &rows);
+
+enum class SaveProblem {
+    None,
+    NotFlushed, // the new file is in place, but its directory could not be flushed to disk
+    Damaged,    // a rewrite in place failed and the old contents could not be put back
+};
+
+// What the last failed SaveDataFile left behind beyond the plain failure.
+SaveProblem LastSaveProblem();
 
 // Looks the name up in the City section. When found, LongitudeText and
 // LatitudeText receive its coordinates.

@@ -1,3 +1,6 @@
+// Reading and editing initialization files: the syntax of one line, the
+// lookup of one key straight in a file's bytes, and the parsed file that
+// the save changes in memory and writes out in pieces.
 #include "datafile/profile_store.h"
 
 #include <algorithm>
@@ -24,15 +27,13 @@ std::string_view Trim(std::string_view s)
     return s.substr(b, e - b);
 }
 
-// Appends a text as it may stand in one line: up to its first zero byte,
-// and with line breaks turned into blanks so that it cannot split the line.
-// Whether a text holds no byte below 14, so no zero byte and no line break.
 // Whether one of the eight bytes of a word is below 14.
 inline bool HasByteBelow14(std::uint64_t word)
 {
     return HasByteBelow(word, 14);
 }
 
+// Whether a text holds no byte below 14, so no zero byte and no line break.
 bool OneLineAlready(std::string_view text)
 {
     std::size_t n = 0;
@@ -48,6 +49,8 @@ bool OneLineAlready(std::string_view text)
     return true;
 }
 
+// Appends a text as it may stand in one line: up to its first zero byte,
+// and with line breaks turned into blanks so that it cannot split the line.
 void AppendOneLine(std::string &out, std::string_view text)
 {
     if (OneLineAlready(text)) {
@@ -89,15 +92,15 @@ LineSyntax ClassifyLine(std::string_view line, bool utf8)
         j = std::min(j, line.size());
         const std::string_view name = Trim(line.substr(i + 1, j - (i + 1)));
         syntax.kind = LineKind::Section;
-        syntax.name_begin = name.data() - line.data();
-        syntax.name_end = syntax.name_begin + name.size();
+        syntax.nameBegin = name.data() - line.data();
+        syntax.nameEnd = syntax.nameBegin + name.size();
         return syntax;
     }
     const std::size_t eq = line.find('=', i);
-    std::size_t key_end = eq == std::string_view::npos ? i : eq;
-    while (key_end > i && IsBlank(line[key_end - 1]))
-        --key_end;
-    if (key_end == i) {
+    std::size_t keyEnd = eq == std::string_view::npos ? i : eq;
+    while (keyEnd > i && IsBlank(line[keyEnd - 1]))
+        --keyEnd;
+    if (keyEnd == i) {
         syntax.kind = LineKind::Other;
         return syntax;
     }
@@ -107,10 +110,10 @@ LineSyntax ClassifyLine(std::string_view line, bool utf8)
     while (ve > vb && IsBlank(line[ve - 1]))
         --ve;
     syntax.kind = LineKind::Entry;
-    syntax.name_begin = i;
-    syntax.name_end = key_end;
-    syntax.value_begin = vb;
-    syntax.value_end = ve;
+    syntax.nameBegin = i;
+    syntax.nameEnd = keyEnd;
+    syntax.valueBegin = vb;
+    syntax.valueEnd = ve;
     return syntax;
 }
 
@@ -144,28 +147,28 @@ namespace {
 
 // The line scan behind FindProfileValue for names with ASCII letters, which
 // may stand in the file in any letter case.
-bool ScanLines(std::string_view bytes, std::size_t start, std::string_view wanted_section,
-               std::string_view wanted_key, bool utf8, std::string_view &value)
+bool ScanLines(std::string_view bytes, std::size_t start, std::string_view wantedSection,
+               std::string_view wantedKey, bool utf8, std::string_view &value)
 {
-    const char first = Lower(wanted_key[0]);
+    const char first = Lower(wantedKey[0]);
     const char *p = bytes.data() + start;
     const char *const end = bytes.data() + bytes.size();
-    bool in_section = false;
+    bool inSection = false;
     while (p < end) {
         const char *eol = static_cast<const char *>(std::memchr(p, '\n', end - p));
-        const char *line_end = eol ? eol : end;
+        const char *lineEnd = eol ? eol : end;
         const char *q = p;
-        while (q < line_end && IsBlank(*q))
+        while (q < lineEnd && IsBlank(*q))
             ++q;
         // Most lines are rejected by their first byte.
-        if (q < line_end && (*q == '[' || (in_section && Lower(*q) == first))) {
-            const std::string_view line(p, line_end - p);
+        if (q < lineEnd && (*q == '[' || (inSection && Lower(*q) == first))) {
+            const std::string_view line(p, lineEnd - p);
             const LineSyntax syntax = ClassifyLine(line, utf8);
-            const std::string_view name = line.substr(syntax.name_begin, syntax.name_end - syntax.name_begin);
+            const std::string_view name = line.substr(syntax.nameBegin, syntax.nameEnd - syntax.nameBegin);
             if (syntax.kind == LineKind::Section) {
-                in_section = NamesEqual(name, wanted_section, utf8);
-            } else if (syntax.kind == LineKind::Entry && NamesEqual(name, wanted_key, utf8)) {
-                value = line.substr(syntax.value_begin, syntax.value_end - syntax.value_begin);
+                inSection = NamesEqual(name, wantedSection, utf8);
+            } else if (syntax.kind == LineKind::Entry && NamesEqual(name, wantedKey, utf8)) {
+                value = line.substr(syntax.valueBegin, syntax.valueEnd - syntax.valueBegin);
                 return true;
             }
         }
@@ -180,57 +183,57 @@ bool FindProfileValue(std::string_view bytes, std::string_view section, std::str
                       std::string_view &value, bool &utf8)
 {
     utf8 = LooksLikeUtf8(bytes);
-    const std::string wanted_section = WantedName(section, utf8);
-    const std::string wanted_key = WantedName(key, utf8);
-    if (wanted_key.empty())
+    const std::string wantedSection = WantedName(section, utf8);
+    const std::string wantedKey = WantedName(key, utf8);
+    if (wantedKey.empty())
         return false;
     const std::size_t start = Utf8MarkLength(bytes);
-    if (std::any_of(wanted_key.begin(), wanted_key.end(), [](char c) { return Lower(c) != c || (c >= 'a' && c <= 'z'); }))
-        return ScanLines(bytes, start, wanted_section, wanted_key, utf8, value);
+    if (std::any_of(wantedKey.begin(), wantedKey.end(), [](char c) { return Lower(c) != c || (c >= 'a' && c <= 'z'); }))
+        return ScanLines(bytes, start, wantedSection, wantedKey, utf8, value);
 
     // A name without letters stands in the file byte for byte: search for
     // it, and follow the section lines only up to each place it is found.
-    const auto line_begin = [&](std::size_t pos) {
+    const auto lineBegin = [&](std::size_t pos) {
         while (pos > start && IsBlank(bytes[pos - 1]))
             --pos;
         return pos;
     };
-    const auto starts_line = [&](std::size_t pos) { return pos == start || bytes[pos - 1] == '\n'; };
-    const auto line_end = [&](std::size_t pos) {
+    const auto startsLine = [&](std::size_t pos) { return pos == start || bytes[pos - 1] == '\n'; };
+    const auto lineEnd = [&](std::size_t pos) {
         const std::size_t lf = bytes.find('\n', pos);
         return lf == std::string_view::npos ? bytes.size() : lf;
     };
-    bool in_section = false;
-    std::size_t sections_done = start; // section lines before this are followed
+    bool inSection = false;
+    std::size_t sectionsDone = start; // section lines before this are followed
     for (std::size_t pos = start;;) {
-        const std::size_t hit = bytes.find(wanted_key, pos);
+        const std::size_t hit = bytes.find(wantedKey, pos);
         if (hit == std::string_view::npos)
             return false;
-        while (sections_done < hit) {
-            const void *bracket = std::memchr(bytes.data() + sections_done, '[', hit - sections_done);
+        while (sectionsDone < hit) {
+            const void *bracket = std::memchr(bytes.data() + sectionsDone, '[', hit - sectionsDone);
             if (bracket == nullptr) {
-                sections_done = hit;
+                sectionsDone = hit;
                 break;
             }
             const std::size_t at = static_cast<const char *>(bracket) - bytes.data();
-            const std::size_t begin = line_begin(at);
-            sections_done = at + 1;
-            if (!starts_line(begin))
+            const std::size_t begin = lineBegin(at);
+            sectionsDone = at + 1;
+            if (!startsLine(begin))
                 continue;
-            const std::size_t end = line_end(at);
+            const std::size_t end = lineEnd(at);
             const std::string_view line = bytes.substr(begin, end - begin);
             const LineSyntax syntax = ClassifyLine(line, utf8);
-            in_section = NamesEqual(line.substr(syntax.name_begin, syntax.name_end - syntax.name_begin),
-                                    wanted_section, utf8);
-            sections_done = end;
+            inSection = NamesEqual(line.substr(syntax.nameBegin, syntax.nameEnd - syntax.nameBegin),
+                                    wantedSection, utf8);
+            sectionsDone = end;
         }
-        const std::size_t begin = line_begin(hit);
-        if (in_section && starts_line(begin)) {
-            const std::string_view line = bytes.substr(begin, line_end(hit) - begin);
+        const std::size_t begin = lineBegin(hit);
+        if (inSection && startsLine(begin)) {
+            const std::string_view line = bytes.substr(begin, lineEnd(hit) - begin);
             const LineSyntax syntax = ClassifyLine(line, utf8);
             if (syntax.kind == LineKind::Entry &&
-                NamesEqual(line.substr(syntax.name_begin, syntax.name_end - syntax.name_begin), wanted_key, utf8)) {
-                value = line.substr(syntax.value_begin, syntax.value_end - syntax.value_begin);
+                NamesEqual(line.substr(syntax.nameBegin, syntax.nameEnd - syntax.nameBegin), wantedKey, utf8)) {
+                value = line.substr(syntax.valueBegin, syntax.valueEnd - syntax.valueBegin);
                 return true;
             }
         }
@@ -281,44 +284,44 @@ ProfileFile::ProfileFile(std::string bytes) : bytes_(std::move(bytes))
     const std::string_view all(bytes_);
     mark_ = all.substr(0, Utf8MarkLength(all));
     const std::size_t start = mark_.size();
-    const std::size_t first_lf = all.find('\n', start);
+    const std::size_t firstLf = all.find('\n', start);
     // New lines end like the file's first line; CR LF is the traditional
     // form of these files when there is nothing to go by.
-    eol_ = first_lf != std::string_view::npos && (first_lf == start || all[first_lf - 1] != '\r') ? "\n" : "\r\n";
+    eol_ = firstLf != std::string_view::npos && (firstLf == start || all[firstLf - 1] != '\r') ? "\n" : "\r\n";
     lines_.reserve(64);
 
     // Only section lines are found now. The lines between two of them stay
     // one run, looked at line by line only when their section is used.
-    std::size_t run_begin = start, search = start;
+    std::size_t runBegin = start, search = start;
     while (search < all.size()) {
         const void *hit = std::memchr(all.data() + search, '[', all.size() - search);
         if (hit == nullptr)
             break;
         const std::size_t bracket = static_cast<const char *>(hit) - all.data();
-        std::size_t line_begin = bracket;
-        while (line_begin > start && IsBlank(all[line_begin - 1]))
-            --line_begin;
+        std::size_t lineBegin = bracket;
+        while (lineBegin > start && IsBlank(all[lineBegin - 1]))
+            --lineBegin;
         const std::size_t lf = all.find('\n', bracket);
-        const std::size_t line_end = lf == std::string_view::npos ? all.size() : lf + 1;
-        if (line_begin == start || all[line_begin - 1] == '\n') {
-            if (run_begin < line_begin)
-                InsertAfter(tail_, MakeLine(all.substr(run_begin, line_begin - run_begin), true));
-            Line header = MakeLine(all.substr(line_begin, line_end - line_begin), false);
+        const std::size_t lineEnd = lf == std::string_view::npos ? all.size() : lf + 1;
+        if (lineBegin == start || all[lineBegin - 1] == '\n') {
+            if (runBegin < lineBegin)
+                InsertAfter(tail_, MakeLine(all.substr(runBegin, lineBegin - runBegin), true));
+            Line header = MakeLine(all.substr(lineBegin, lineEnd - lineBegin), false);
             header.syntax = ClassifyLine(header.text, utf8_);
             header.classified = true;
             const std::size_t index = InsertAfter(tail_, header);
             const std::string folded = Fold(
-                header.text.substr(header.syntax.name_begin, header.syntax.name_end - header.syntax.name_begin));
-            auto [it, added] = section_ids_.try_emplace(folded, sections_.size());
+                header.text.substr(header.syntax.nameBegin, header.syntax.nameEnd - header.syntax.nameBegin));
+            auto [it, added] = sectionIds_.try_emplace(folded, sections_.size());
             if (added)
                 sections_.emplace_back();
             sections_[it->second].headers.push_back(index);
-            run_begin = line_end;
+            runBegin = lineEnd;
         }
-        search = line_end;
+        search = lineEnd;
     }
-    if (run_begin < all.size())
-        InsertAfter(tail_, MakeLine(all.substr(run_begin), true));
+    if (runBegin < all.size())
+        InsertAfter(tail_, MakeLine(all.substr(runBegin), true));
 }
 
 LineKind ProfileFile::Kind(std::size_t index)
@@ -343,13 +346,13 @@ void ProfileFile::Split(std::size_t index)
         return;
     const std::string_view whole(lines_[index].text.data(), lines_[index].text.size() + lines_[index].eol.size());
     const std::size_t after = lines_[index].next;
-    std::size_t last = kNone;
+    std::size_t last = NoLine;
     ForEachLine(whole, [&](std::string_view text, std::string_view eol) {
         Line line;
         line.text = text;
         line.eol = eol;
         line.classified = false;
-        if (last == kNone) {
+        if (last == NoLine) {
             line.next = after;
             lines_[index] = line;
             last = index;
@@ -361,17 +364,17 @@ void ProfileFile::Split(std::size_t index)
 
 std::string_view ProfileFile::Keep(std::string_view text)
 {
-    if (text.size() > chunk_left_) {
+    if (text.size() > chunkLeft_) {
         const std::size_t size = std::max<std::size_t>(text.size(), 64 * 1024);
         chunks_.push_back(std::make_unique<char[]>(size));
-        chunk_pos_ = chunks_.back().get();
-        chunk_left_ = size;
+        chunkPos_ = chunks_.back().get();
+        chunkLeft_ = size;
     }
     if (!text.empty())
-        std::memcpy(chunk_pos_, text.data(), text.size());
-    const std::string_view kept(chunk_pos_, text.size());
-    chunk_pos_ += text.size();
-    chunk_left_ -= text.size();
+        std::memcpy(chunkPos_, text.data(), text.size());
+    const std::string_view kept(chunkPos_, text.size());
+    chunkPos_ += text.size();
+    chunkLeft_ -= text.size();
     return kept;
 }
 
@@ -394,10 +397,10 @@ std::string ProfileFile::Fold(std::string_view name) const
     return folded;
 }
 
-ProfileFile::Section *ProfileFile::FindSection(std::string_view file_name)
+ProfileFile::Section *ProfileFile::FindSection(std::string_view fileName)
 {
-    const auto it = section_ids_.find(Fold(file_name));
-    return it == section_ids_.end() ? nullptr : &sections_[it->second];
+    const auto it = sectionIds_.find(Fold(fileName));
+    return it == sectionIds_.end() ? nullptr : &sections_[it->second];
 }
 
 ProfileFile::Section &ProfileFile::Indexed(Section &section)
@@ -405,16 +408,16 @@ ProfileFile::Section &ProfileFile::Indexed(Section &section)
     if (section.indexed)
         return section;
     section.keys.clear();
-    section.last_entry = kNone;
+    section.lastEntry = NoLine;
     for (const std::size_t header : section.headers) {
-        for (std::size_t i = lines_[header].next; i != kNone && !IsSectionLine(i); i = lines_[i].next) {
+        for (std::size_t i = lines_[header].next; i != NoLine && !IsSectionLine(i); i = lines_[i].next) {
             Split(i);
             if (lines_[i].removed || Kind(i) != LineKind::Entry)
                 continue;
             const Line &line = lines_[i];
             section.keys.try_emplace(
-                Fold(line.text.substr(line.syntax.name_begin, line.syntax.name_end - line.syntax.name_begin)), i);
-            section.last_entry = i;
+                Fold(line.text.substr(line.syntax.nameBegin, line.syntax.nameEnd - line.syntax.nameBegin)), i);
+            section.lastEntry = i;
         }
     }
     section.indexed = true;
@@ -424,12 +427,12 @@ ProfileFile::Section &ProfileFile::Indexed(Section &section)
 std::size_t ProfileFile::AppendPoint(Section &section)
 {
     Indexed(section);
-    if (section.last_entry != kNone)
-        return section.last_entry;
+    if (section.lastEntry != NoLine)
+        return section.lastEntry;
     // No entries: below the first section line and the comments that follow
     // it directly, so that a note heading the section stays on top.
     std::size_t point = section.headers.front();
-    for (std::size_t i = lines_[point].next; i != kNone; i = lines_[i].next) {
+    for (std::size_t i = lines_[point].next; i != NoLine; i = lines_[i].next) {
         Split(i);
         if (lines_[i].removed)
             continue;
@@ -445,7 +448,7 @@ std::size_t ProfileFile::InsertAfter(std::size_t anchor, const Line &line)
 {
     const std::size_t index = lines_.size();
     lines_.push_back(line);
-    if (anchor == kNone) {
+    if (anchor == NoLine) {
         lines_[index].next = head_;
         head_ = index;
     } else {
@@ -466,39 +469,39 @@ std::size_t ProfileFile::InsertTextAfter(std::size_t anchor, std::string_view te
     return InsertAfter(anchor, line);
 }
 
-ProfileFile::Section &ProfileFile::AddSectionAtEnd(std::string_view file_name)
+ProfileFile::Section &ProfileFile::AddSectionAtEnd(std::string_view fileName)
 {
-    std::size_t last_visible = kNone;
-    for (std::size_t i = head_; i != kNone; i = lines_[i].next)
+    std::size_t lastVisible = NoLine;
+    for (std::size_t i = head_; i != NoLine; i = lines_[i].next)
         if (!lines_[i].removed)
-            last_visible = i;
-    if (last_visible != kNone) {
-        Split(last_visible);
-        for (std::size_t i = last_visible; i != kNone; i = lines_[i].next)
+            lastVisible = i;
+    if (lastVisible != NoLine) {
+        Split(lastVisible);
+        for (std::size_t i = lastVisible; i != NoLine; i = lines_[i].next)
             if (!lines_[i].removed)
-                last_visible = i;
-        if (Kind(last_visible) != LineKind::Blank)
+                lastVisible = i;
+        if (Kind(lastVisible) != LineKind::Blank)
             InsertTextAfter(tail_, "");
     }
     std::string header = "[";
-    header += file_name;
+    header += fileName;
     header += ']';
     const std::size_t line = InsertTextAfter(tail_, header);
-    section_ids_.emplace(Fold(file_name), sections_.size());
+    sectionIds_.emplace(Fold(fileName), sections_.size());
     Section &section = sections_.emplace_back();
     section.headers.push_back(line);
     section.indexed = true;
     return section;
 }
 
-void ProfileFile::AddEntry(Section &section, std::string_view file_key, std::string_view file_value)
+void ProfileFile::AddEntry(Section &section, std::string_view fileKey, std::string_view fileValue)
 {
-    std::string text(file_key);
+    std::string text(fileKey);
     text += '=';
-    text += file_value;
+    text += fileValue;
     const std::size_t line = InsertTextAfter(AppendPoint(section), text);
-    section.keys.try_emplace(Fold(file_key), line);
-    section.last_entry = line;
+    section.keys.try_emplace(Fold(fileKey), line);
+    section.lastEntry = line;
 }
 
 void ProfileFile::DropEntriesOfRun(std::size_t index)
@@ -547,8 +550,8 @@ void ProfileFile::DropEntriesOfRun(std::size_t index)
 void ProfileFile::RemoveEntries(Section &section)
 {
     for (const std::size_t header : section.headers) {
-        std::size_t next = kNone;
-        for (std::size_t i = lines_[header].next; i != kNone && !IsSectionLine(i); i = next) {
+        std::size_t next = NoLine;
+        for (std::size_t i = lines_[header].next; i != NoLine && !IsSectionLine(i); i = next) {
             next = lines_[i].next;
             if (lines_[i].removed)
                 continue;
@@ -559,7 +562,7 @@ void ProfileFile::RemoveEntries(Section &section)
         }
     }
     section.keys.clear();
-    section.last_entry = kNone;
+    section.lastEntry = NoLine;
     section.indexed = true;
 }
 
@@ -575,30 +578,30 @@ std::string ProfileFile::ReadKey(std::string_view section, std::string_view key,
         return std::string(fallback);
     const Line &line = lines_[it->second];
     return DeliverValue(
-        line.text.substr(line.syntax.value_begin, line.syntax.value_end - line.syntax.value_begin), utf8_, size);
+        line.text.substr(line.syntax.valueBegin, line.syntax.valueEnd - line.syntax.valueBegin), utf8_, size);
 }
 
 void ProfileFile::WriteKey(std::string_view section, std::string_view key, std::string_view value)
 {
-    const std::string file_section = WantedName(section, utf8_);
-    const std::string file_key = WantedName(key, utf8_);
-    const std::string file_value = ToFile(value);
-    Section *found = FindSection(file_section);
-    Section &target = found ? Indexed(*found) : AddSectionAtEnd(file_section);
-    const auto it = target.keys.find(Fold(file_key));
+    const std::string fileSection = WantedName(section, utf8_);
+    const std::string fileKey = WantedName(key, utf8_);
+    const std::string fileValue = ToFile(value);
+    Section *found = FindSection(fileSection);
+    Section &target = found ? Indexed(*found) : AddSectionAtEnd(fileSection);
+    const auto it = target.keys.find(Fold(fileKey));
     if (it == target.keys.end()) {
-        AddEntry(target, file_key, file_value);
+        AddEntry(target, fileKey, fileValue);
         return;
     }
     Line &line = lines_[it->second];
     const LineSyntax old = line.syntax;
-    if (line.text.substr(old.value_begin, old.value_end - old.value_begin) == file_value)
+    if (line.text.substr(old.valueBegin, old.valueEnd - old.valueBegin) == fileValue)
         return;
-    std::string text(line.text.substr(0, old.value_begin));
-    text += file_value;
-    text += line.text.substr(old.value_end);
+    std::string text(line.text.substr(0, old.valueBegin));
+    text += fileValue;
+    text += line.text.substr(old.valueEnd);
     line.text = Keep(text);
-    line.syntax.value_end = old.value_begin + file_value.size();
+    line.syntax.valueEnd = old.valueBegin + fileValue.size();
 }
 
 void ProfileFile::ClearSection(std::string_view section)
@@ -694,15 +697,15 @@ private:
 } // namespace
 
 template <typename PutValue>
-void ProfileFile::ReplaceWith(std::string_view section, std::size_t count, std::size_t estimate, PutValue &&put_value)
+void ProfileFile::ReplaceWith(std::string_view section, std::size_t count, std::size_t estimate, PutValue &&putValue)
 {
-    const std::string file_section = WantedName(section, utf8_);
-    Section *found = FindSection(file_section);
+    const std::string fileSection = WantedName(section, utf8_);
+    Section *found = FindSection(fileSection);
     if (found)
         RemoveEntries(*found);
     if (count == 0)
         return;
-    Section &target = found ? *found : AddSectionAtEnd(file_section);
+    Section &target = found ? *found : AddSectionAtEnd(fileSection);
     const std::size_t anchor = AppendPoint(target);
     // The new entries go in as one run of lines, written out in one piece
     // and looked at one by one only if the section is used again.
@@ -712,23 +715,23 @@ void ProfileFile::ReplaceWith(std::string_view section, std::size_t count, std::
         entries.Reserve(key.Text().size() + 1);
         entries.PutLine(key.Text());
         entries.Put('=');
-        put_value(i, entries);
+        putValue(i, entries);
         entries.Reserve(eol_.size());
         entries.PutLine(eol_);
     }
     const std::string_view bytes = entries.Bytes();
     chunks_.push_back(entries.Release());
-    target.last_entry = InsertAfter(anchor, MakeLine(bytes, true));
+    target.lastEntry = InsertAfter(anchor, MakeLine(bytes, true));
     target.indexed = false; // the keys are distinct; they are indexed if asked for
 }
 
 void ProfileFile::ReplaceSection(std::string_view section, std::size_t count,
-                                 const std::function<void(std::size_t, std::string &)> &append_value)
+                                 const std::function<void(std::size_t, std::string &)> &appendValue)
 {
     std::string value, converted;
     ReplaceWith(section, count, count * 32, [&](std::size_t i, ByteSink &out) {
         value.clear();
-        append_value(i, value);
+        appendValue(i, value);
         std::string_view text = value;
         if (utf8_ || !OneLineAlready(text)) {
             converted.clear();
@@ -760,10 +763,10 @@ void ProfileFile::ReplaceSectionPairs(std::string_view section, std::size_t coun
         const auto [first, second] = pair(i);
         out.Reserve(first.size() + 1 + second.size());
         const std::size_t mark = out.Used();
-        bool one_line = out.PutLine(first);
+        bool oneLine = out.PutLine(first);
         out.Put(',');
-        one_line &= out.PutLine(second);
-        if (!one_line) {
+        oneLine &= out.PutLine(second);
+        if (!oneLine) {
             out.Rewind(mark);
             scratch.clear();
             join(i, scratch);
@@ -777,37 +780,37 @@ std::vector<std::string_view> ProfileFile::Pieces() const
     std::vector<std::string_view> out;
     out.push_back(mark_);
     // Untouched lines that stood together in the file go out as one piece.
-    const char *span = nullptr, *span_end = nullptr;
-    bool owes_ending = false; // the line before had no ending of its own
-    const auto flush_span = [&] {
-        if (span != span_end)
-            out.emplace_back(span, static_cast<std::size_t>(span_end - span));
+    const char *span = nullptr, *spanEnd = nullptr;
+    bool owesEnding = false; // the line before had no ending of its own
+    const auto flushSpan = [&] {
+        if (span != spanEnd)
+            out.emplace_back(span, static_cast<std::size_t>(spanEnd - span));
     };
-    for (std::size_t i = head_; i != kNone; i = lines_[i].next) {
+    for (std::size_t i = head_; i != NoLine; i = lines_[i].next) {
         const Line &line = lines_[i];
         if (line.removed)
             continue;
         const char *text = line.text.data();
         const bool whole = line.eol.empty() || line.eol.data() == text + line.text.size();
-        if (span && text == span_end && whole && !owes_ending) {
-            span_end = text + line.text.size() + line.eol.size();
+        if (span && text == spanEnd && whole && !owesEnding) {
+            spanEnd = text + line.text.size() + line.eol.size();
         } else {
-            flush_span();
-            if (owes_ending)
+            flushSpan();
+            if (owesEnding)
                 out.push_back(eol_);
             span = text;
-            span_end = text + line.text.size();
+            spanEnd = text + line.text.size();
             if (whole) {
-                span_end += line.eol.size();
+                spanEnd += line.eol.size();
             } else {
-                flush_span();
+                flushSpan();
                 out.push_back(line.eol);
-                span = span_end = nullptr;
+                span = spanEnd = nullptr;
             }
         }
-        owes_ending = line.eol.empty();
+        owesEnding = line.eol.empty();
     }
-    flush_span();
+    flushSpan();
     return out;
 }
 

@@ -40,8 +40,8 @@ enum class LineKind : unsigned char { Blank, Comment, Section, Entry, Other };
 // Where the parts of one line are, as offsets into the line's text.
 struct LineSyntax {
     LineKind kind = LineKind::Blank;
-    std::size_t name_begin = 0, name_end = 0;   // section or key name
-    std::size_t value_begin = 0, value_end = 0; // entry value, blanks removed
+    std::size_t nameBegin = 0, nameEnd = 0;   // section or key name
+    std::size_t valueBegin = 0, valueEnd = 0; // entry value, blanks removed
 };
 
 // Classifies one line (without its line ending). In a GBK file the closing
@@ -69,6 +69,9 @@ public:
 
     bool Utf8() const { return utf8_; }
 
+    // The bytes the file was made from, whatever was changed since.
+    std::string_view Bytes() const { return bytes_; }
+
     // The key's value cut to size - 1 bytes, or fallback when the key or its
     // section is missing. A present key with an empty value gives "".
     std::string ReadKey(std::string_view section, std::string_view key, std::string_view fallback,
@@ -85,10 +88,10 @@ public:
     void ClearSection(std::string_view section);
 
     // Same effect as ClearSection followed by WriteKey of count new entries
-    // with the keys 1, 2, 3 and so on; append_value(i, text) appends the
+    // with the keys 1, 2, 3 and so on; appendValue(i, text) appends the
     // value of the i-th to text. Each goes after the one before.
     void ReplaceSection(std::string_view section, std::size_t count,
-                        const std::function<void(std::size_t, std::string &)> &append_value);
+                        const std::function<void(std::size_t, std::string &)> &appendValue);
 
     // Same as ReplaceSection for values made of two texts joined by a comma;
     // pair(i) gives the texts of the i-th, each taken up to its first zero
@@ -105,14 +108,14 @@ public:
     std::vector<std::string_view> Pieces() const;
 
 private:
-    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    static constexpr std::size_t NoLine = static_cast<std::size_t>(-1);
 
     // One line, or a run of whole lines not yet looked at one by one.
     struct Line {
         std::string_view text; // without the (last) line's ending
         std::string_view eol;  // "\r\n", "\n" or "" (only at the end of the file)
         LineSyntax syntax;
-        std::size_t next = kNone;
+        std::size_t next = NoLine;
         bool removed = false;
         bool classified = true; // syntax is known
         bool run = false;
@@ -121,25 +124,25 @@ private:
         std::vector<std::size_t> headers; // its section lines, in file order
         bool indexed = false;
         std::unordered_map<std::string, std::size_t> keys; // folded key -> first entry
-        std::size_t last_entry = kNone;
+        std::size_t lastEntry = NoLine;
     };
 
     static Line MakeLine(std::string_view range, bool run);
     template <typename PutValue>
-    void ReplaceWith(std::string_view section, std::size_t count, std::size_t estimate, PutValue &&put_value);
+    void ReplaceWith(std::string_view section, std::size_t count, std::size_t estimate, PutValue &&putValue);
     LineKind Kind(std::size_t index);
     bool IsSectionLine(std::size_t index) const;
     void Split(std::size_t index);
     std::string_view Keep(std::string_view text);
     std::string ToFile(std::string_view gbk) const;
     std::string Fold(std::string_view name) const;
-    Section *FindSection(std::string_view file_name);
+    Section *FindSection(std::string_view fileName);
     Section &Indexed(Section &section);
     std::size_t AppendPoint(Section &section);
     std::size_t InsertAfter(std::size_t anchor, const Line &line);
     std::size_t InsertTextAfter(std::size_t anchor, std::string_view text);
-    Section &AddSectionAtEnd(std::string_view file_name);
-    void AddEntry(Section &section, std::string_view file_key, std::string_view file_value);
+    Section &AddSectionAtEnd(std::string_view fileName);
+    void AddEntry(Section &section, std::string_view fileKey, std::string_view fileValue);
     void DropEntriesOfRun(std::size_t index);
     void RemoveEntries(Section &section);
 
@@ -148,12 +151,12 @@ private:
     std::string_view mark_; // byte-order mark, written first
     std::string_view eol_;  // ending for lines we add
     std::vector<Line> lines_;
-    std::size_t head_ = kNone, tail_ = kNone;
+    std::size_t head_ = NoLine, tail_ = NoLine;
     std::vector<Section> sections_;
-    std::unordered_map<std::string, std::size_t> section_ids_; // folded name -> index
+    std::unordered_map<std::string, std::size_t> sectionIds_; // folded name -> index
     std::vector<std::unique_ptr<char[]>> chunks_;               // texts of added or changed lines
-    char *chunk_pos_ = nullptr;
-    std::size_t chunk_left_ = 0;
+    char *chunkPos_ = nullptr;
+    std::size_t chunkLeft_ = 0;
 };
 
 } // namespace datafile

@@ -16,8 +16,12 @@ bool IsValidUtf8(std::string_view text);
 // Length of the UTF-8 byte-order mark at the start of the bytes (0 or 3).
 std::size_t Utf8MarkLength(std::string_view bytes);
 
-// A file is UTF-8 when it starts with the byte-order mark, or when it holds
-// bytes above 127 and all of them form valid UTF-8. Everything else is GBK.
+// A file is UTF-8 only on strong evidence: it starts with the byte-order
+// mark, or it holds bytes above 127 and all of them form valid UTF-8
+// characters of three or four bytes from the ranges of Chinese text (CJK
+// ideographs and punctuation, full-width forms and the like), and, where
+// the bytes also read as GB2312, the UTF-8 reading gives the larger share of
+// common characters. Everything else is GBK, the file's own encoding.
 bool LooksLikeUtf8(std::string_view bytes);
 
 // UTF-8 to the program's GBK. Characters that GBK lacks become their

@@ -111,9 +111,11 @@ std::string FailureReason(int error)
     case ENAMETOOLONG:
         return "文件名太长";
     case EFBIG:
-        return "文件超出了允许的大小";
+        return "文件超出了允许的大小（数据文件最大 64 MB）";
     case EEXIST:
         return "无法建立临时文件";
+    case EAGAIN:
+        return "文件在读取时仍在变大，可能正有别的程序在写它";
     case EMFILE:
     case ENFILE:
         return "打开的文件太多";
@@ -131,17 +133,27 @@ std::string FailureReason(int error)
     }
 }
 
-enum class AfterFailedSave { Retry, BackToWindow, QuitWithoutSaving };
+enum class ExitAnswer { Save, BackToWindow, QuitWithoutSaving };
 
-AfterFailedSave AskAfterFailedSave(int error)
+// The data file's full name as the user reads it.
+std::string DataFileText()
 {
     char cwd[4096];
     const std::string name = DataFileName;
     const std::string path = getcwd(cwd, sizeof cwd) ? std::string(cwd) + "/" + name : name;
     char fileName[1024];
     FileNameToText(path.c_str(), fileName, sizeof fileName);
-    const std::string text = std::string("无法保存数据文件\r\n") + fileName + "\r\n\r\n原因：" + FailureReason(error) +
-                             "\r\n\r\n不保存就退出，本次对卫星列表和接收地点的修改将会丢失。";
+    return fileName;
+}
+
+ExitAnswer AskExitAnswer(int error)
+{
+    std::string text = "无法保存数据文件\r\n" + DataFileText() + "\r\n\r\n原因：" + FailureReason(error);
+    if (LastSaveProblem() == SaveProblem::NotFlushed)
+        text += "\r\n新内容已写入文件，但未能确认它已存到磁盘上。";
+    else if (LastSaveProblem() == SaveProblem::Damaged)
+        text += "\r\n改写文件中途失败，原有内容也未能恢复，文件可能已损坏。";
+    text += "\r\n\r\n不保存就退出，本次对卫星列表和接收地点的修改将会丢失。";
     const MessageBoxButton buttons[] = {
         {IDRETRY, "重试(&R)"},
         {IDCANCEL, "返回窗口(&B)"},
@@ -149,12 +161,49 @@ AfterFailedSave AskAfterFailedSave(int error)
     };
     switch (MessageBoxButtons(MainWindow, text.c_str(), "保存失败", MB_ICONWARNING, buttons, 3, IDRETRY, IDCANCEL)) {
     case IDRETRY:
-        return AfterFailedSave::Retry;
+        return ExitAnswer::Save;
     case IDABORT:
-        return AfterFailedSave::QuitWithoutSaving;
+        return ExitAnswer::QuitWithoutSaving;
     default:
-        return AfterFailedSave::BackToWindow;
+        return ExitAnswer::BackToWindow;
     }
+}
+
+// The file holds other contents than this window read at start: another
+// window or an editor saved it since, or it could not be read then. Saving
+// would replace its satellite list and site with this window's, so the user
+// decides.
+ExitAnswer AskBeforeOverwriting()
+{
+    const std::string text = "数据文件\r\n" + DataFileText() +
+                             "\r\n\r\n与本窗口启动时读到的内容不同：可能是另一个窗口或编辑器在此期间保存了它。"
+                             "\r\n\r\n保存会用本窗口的卫星列表和接收地点替换文件中的这两部分，"
+                             "文件中其余的内容保持不变。";
+    const MessageBoxButton buttons[] = {
+        {IDOK, "仍然保存(&S)"},
+        {IDCANCEL, "返回窗口(&B)"},
+        {IDABORT, "不保存退出(&Q)"},
+    };
+    switch (MessageBoxButtons(MainWindow, text.c_str(), "数据文件已被修改", MB_ICONWARNING, buttons, 3, IDCANCEL,
+                              IDCANCEL)) {
+    case IDOK:
+        return ExitAnswer::Save;
+    case IDABORT:
+        return ExitAnswer::QuitWithoutSaving;
+    default:
+        return ExitAnswer::BackToWindow;
+    }
+}
+
+// A data file that is there but was refused at start (too large, growing,
+// more than the memory holds) is told at once; the exit asks before it
+// saves over it.
+void TellRefusedDataFile(int error)
+{
+    const std::string text = "无法读取数据文件\r\n" + DataFileText() + "\r\n\r\n原因：" + FailureReason(error) +
+                             "\r\n\r\n本窗口从空的卫星列表开始；退出时不会未经您同意就覆盖这个文件。";
+    const MessageBoxButton buttons[] = {{IDOK, "确定"}};
+    MessageBoxButtons(MainWindow, text.c_str(), "数据文件", MB_ICONWARNING, buttons, 1, IDOK, IDOK);
 }
 
 } // namespace
@@ -209,6 +258,8 @@ void InitMainDialog()
     AddControlTip();
 
     const std::vector<SatelliteEntry> satellites = LoadDataFile();
+    if (DataFileRefusal() != 0)
+        TellRefusedDataFile(DataFileRefusal());
 
     // Each setting runs the field's operation before the next one starts: a
     // city found in the data file replaces the coordinates set after it.
@@ -313,6 +364,15 @@ void ShowTableMenu()
 // some space), or quit knowing that the changes are lost.
 void ExitMainWindow()
 {
+    if (DataFileChangedSinceLoad()) {
+        const ExitAnswer answer = AskBeforeOverwriting();
+        if (answer == ExitAnswer::BackToWindow)
+            return;
+        if (answer == ExitAnswer::QuitWithoutSaving) {
+            EndDialog(MainWindow, 0);
+            return;
+        }
+    }
     for (;;) {
         const int rows = int(SendMessage(TableWindow, LVM_GETITEMCOUNT, 0, 0));
         std::vector<SatelliteEntry> entries;
@@ -327,10 +387,10 @@ void ExitMainWindow()
         if (SaveDataFile(entries))
             break;
         const int error = errno;
-        const AfterFailedSave answer = AskAfterFailedSave(error);
-        if (answer == AfterFailedSave::BackToWindow)
+        const ExitAnswer answer = AskExitAnswer(error);
+        if (answer == ExitAnswer::BackToWindow)
             return;
-        if (answer == AfterFailedSave::QuitWithoutSaving)
+        if (answer == ExitAnswer::QuitWithoutSaving)
             break;
     }
     EndDialog(MainWindow, 0);

@@ -200,52 +200,15 @@ TEST_F(DataFileTest, CityNamesMatchWithoutAsciiCaseButByteExactInsideCharacters)
 // Everything a save does not own comes out byte for byte: comments, blank
 // lines, keys before the first section, lines without '=', a lone CR, other
 // sections, a second City key in Location, and a last line without ending.
+// The files are the profile store's golden case of the same save.
 TEST_F(DataFileTest, SaveKeepsEveryLineItDoesNotOwn)
 {
-    const std::string before = "; my dish file\r\n"
-                               "orphan=1\r\n"
-                               "\r\n"
-                               "[Location]\r\n"
-                               "  city =  北京  \r\n"
-                               "# X is east\r\n"
-                               "X=116.40\r\n"
-                               "City=second\r\n"
-                               "\r\n"
-                               "[Satellite]\r\n"
-                               "; longitude,name\r\n"
-                               "1=105.5,甲\r\n"
-                               "junk without equals\r\n"
-                               "2=100.5,乙\r\n"
-                               "\r\n"
-                               "[Other\r\n"
-                               "a=b\rc\r\n"
-                               "[City]\r\n"
-                               "北京=116.4,39.9";
-    Put("Satellite.ini", before);
+    const std::string golden = QUORVEL_SOURCE_DIR "/tests/core/profile_store/unowned-lines";
+    Put("Satellite.ini", Slurp(golden + ".before.ini"));
     ASSERT_EQ(LoadDataFile().size(), 2u);
     SetLocation("上海", "121.40", "31.20");
     ASSERT_TRUE(SaveDataFile({{"-30", "丙"}, {"87.5", "丁"}, {"68.5", "戊"}}));
-    EXPECT_EQ(Slurp("Satellite.ini"), "; my dish file\r\n"
-                                      "orphan=1\r\n"
-                                      "\r\n"
-                                      "[Location]\r\n"
-                                      "  city =  上海  \r\n"
-                                      "# X is east\r\n"
-                                      "X=121.40\r\n"
-                                      "City=second\r\n"
-                                      "Y=31.20\r\n"
-                                      "\r\n"
-                                      "[Satellite]\r\n"
-                                      "; longitude,name\r\n"
-                                      "junk without equals\r\n"
-                                      "1=-30,丙\r\n"
-                                      "2=87.5,丁\r\n"
-                                      "3=68.5,戊\r\n"
-                                      "\r\n"
-                                      "[Other\r\n"
-                                      "a=b\rc\r\n"
-                                      "[City]\r\n"
-                                      "北京=116.4,39.9");
+    EXPECT_EQ(Slurp("Satellite.ini"), Slurp(golden + ".after.ini"));
 }
 
 TEST_F(DataFileTest, NewFileIsGbkWithCrLf)

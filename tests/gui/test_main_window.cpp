@@ -20,7 +20,10 @@
 #include <QTest>
 #include <QTreeView>
 
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -334,6 +337,70 @@ TEST_F(MainWindowTest, QuittingWithoutSavingLeavesTheOldFile)
     EXPECT_TRUE(DialogHasEnded(window));
     EXPECT_TRUE(std::filesystem::is_directory("Satellite.ini"));
     EXPECT_EQ(ReadFile("Satellite.ini/keep"), "x");
+}
+
+// Clicks the button with the label (GBK) once a box is up, keeping its text.
+void AnswerNextBox(QString &shownText, const char *label)
+{
+    WhenModalAppears([&shownText, label](QWidget *box) {
+        shownText = static_cast<QMessageBox *>(box)->text();
+        for (QPushButton *b : box->findChildren<QPushButton *>())
+            if (b->text() == Screen(label))
+                b->click();
+    });
+}
+
+// A second window on the same file, in a process of its own, deletes a
+// satellite and leaves. Closing this one then asks before it puts the
+// satellite back; going back to the window keeps the other's file.
+TEST_F(MainWindowTest, ClosingAsksBeforeOverwritingWhatAnotherWindowSaved)
+{
+    Start(SmallDataFile("北京", "116.40", "39.90"));
+    const pid_t other = fork();
+    if (other == 0) {
+        std::vector<SatelliteEntry> rows = LoadDataFile();
+        rows.erase(rows.begin());
+        _exit(rows.size() == 2 && SaveDataFile(rows) ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(other, &status, 0), other);
+    ASSERT_EQ(status, 0);
+    const std::string theirs = ReadFile("Satellite.ini");
+    ASSERT_EQ(theirs.find("亚太6号"), std::string::npos);
+
+    QString shownText;
+    AnswerNextBox(shownText, "返回窗口(&B)");
+    SendMessage(window, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(DialogHasEnded(window));
+    EXPECT_TRUE(shownText.contains(Screen("另一个窗口"))) << shownText.toStdString();
+    EXPECT_EQ(ReadFile("Satellite.ini"), theirs);
+
+    AnswerNextBox(shownText, "仍然保存(&S)");
+    SendMessage(window, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(DialogHasEnded(window));
+    EXPECT_NE(ReadFile("Satellite.ini").find("1=105.5,亚太6号"), std::string::npos);
+}
+
+// A file too large to be a data file is told at start, and the exit does not
+// write over it.
+TEST_F(MainWindowTest, AFileTooLargeIsToldAtStartAndKept)
+{
+    const int fd = open("Satellite.ini", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_EQ(ftruncate(fd, off_t{100} << 20), 0);
+    close(fd);
+    QString shownText;
+    WhenModalAppears([&shownText](QWidget *box) {
+        shownText = static_cast<QMessageBox *>(box)->text();
+        box->findChildren<QPushButton *>().front()->click();
+    });
+    Start(std::string());
+    EXPECT_TRUE(shownText.contains(Screen("64 MB"))) << shownText.toStdString();
+    EXPECT_EQ(Rows(), 0);
+
+    AnswerNextBox(shownText, "不保存退出(&Q)");
+    SendMessage(window, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(DialogHasEnded(window));
+    EXPECT_EQ(std::filesystem::file_size("Satellite.ini"), std::uintmax_t{100} << 20);
 }
 
 // The satellite commands follow the selection and the row count each time any
