@@ -17,6 +17,7 @@
 
 #include "angles/dish_angles.h"
 #include "datafile/atomic_file.h"
+#include "datafile/datafile.h"
 #include "numeric/numeric_text.h"
 #include "numeric/x87.h"
 
@@ -243,7 +244,7 @@ void BaselineReadDataFile(benchmark::State &state)
     UseDataFile(3000, 100);
     std::string bytes;
     for (auto _ : state) {
-        datafile::ReadWholeFile("Satellite.ini", bytes);
+        datafile::ReadWholeFile("Satellite.ini", bytes, nullptr, DataFileLimit);
         benchmark::DoNotOptimize(bytes.data());
     }
     state.SetItemsProcessed(int64_t(state.iterations()));
