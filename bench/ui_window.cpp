@@ -170,8 +170,12 @@ void RefreshResultsRows(benchmark::State &state)
     UseDataFile(3000, int(state.range(0)));
     HWND window = CreateDialogParam(AppInstance, IDD_MAIN, nullptr, MainDialogProc, 0);
     QCoreApplication::processEvents();
-    for (auto _ : state)
+    for (auto _ : state) {
         RefreshResults();
+        // The table announces its changed cells once control returns to the
+        // event loop; that announcement is part of the refresh.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    }
     state.counters["rows"] = double(SendMessage(TableWindow, LVM_GETITEMCOUNT, 0, 0));
     EndDialog(window, 0);
     DestroyWindow(window);
@@ -192,12 +196,13 @@ void BaselineComputeRowsIntoArrays(benchmark::State &state)
         X87Reset();
         TextToReal(siteLongitude, SiteLongitude);
         TextToReal(siteLatitude, SiteLatitude);
+        const SiteTerms site = PrepareSiteTerms();
         for (std::size_t i = 0; i < rows; ++i) {
             char longitude[CellTextSize];
             std::memcpy(longitude, longitudes[i].data(), sizeof longitude);
             long double value = 0;
             TextToReal(longitude, value);
-            ComputeDishAngles(value);
+            ComputeDishAngles(value, site);
             std::memcpy(elevations[i].data(), DishAngleTexts.elevation, sizeof DishAngleTexts.elevation);
             std::memcpy(azimuths[i].data(), DishAngleTexts.azimuth, sizeof DishAngleTexts.azimuth);
             std::memcpy(polarizations[i].data(), DishAngleTexts.polarization, sizeof DishAngleTexts.polarization);
