@@ -14,7 +14,7 @@ char CityText[20] = "0", LongitudeText[20] = "0", LatitudeText[20] = "0";
 
 namespace {
 
-constexpr char kDataFileName[] = "Satellite.ini";
+std::string data_file_path = "Satellite.ini";
 constexpr std::size_t kLocationSize = 20;  // Location values: at most 19 bytes
 constexpr std::size_t kSatelliteSize = 127; // Satellite values: at most 126 bytes
 constexpr std::size_t kCitySize = 30;       // City values: at most 29 bytes
@@ -43,10 +43,20 @@ bool MayReplace(const std::string &path, const struct stat &st)
 
 } // namespace
 
+void SetDataFilePath(const std::string &path)
+{
+    data_file_path = path.empty() ? std::string("Satellite.ini") : path;
+}
+
+const std::string &DataFilePath()
+{
+    return data_file_path;
+}
+
 std::vector<SatelliteEntry> LoadDataFile()
 {
     std::string bytes;
-    datafile::ReadWholeFile(kDataFileName, bytes); // a missing or unreadable file reads as empty
+    datafile::ReadWholeFile(data_file_path, bytes); // a missing or unreadable file reads as empty
     datafile::ProfileFile file(std::move(bytes));
     CopyText(CityText, file.ReadKey("Location", "City", "0", kLocationSize));
     CopyText(LongitudeText, file.ReadKey("Location", "X", "0", kLocationSize));
@@ -72,7 +82,7 @@ bool SaveDataFile(const std::vector<SatelliteEntry> &rows)
 {
     // Links are written through: the file they lead to is the one replaced.
     // Every way to false leaves errno telling why, for the user.
-    const std::string path = datafile::FollowLinks(kDataFileName);
+    const std::string path = datafile::FollowLinks(data_file_path);
     if (path.empty())
         return false;
     std::string bytes;
@@ -103,7 +113,7 @@ bool ReadCityCoordinates(const char *name)
     if (name == nullptr)
         return false;
     std::string bytes;
-    if (datafile::ReadWholeFile(kDataFileName, bytes) != datafile::ReadResult::Read)
+    if (datafile::ReadWholeFile(data_file_path, bytes) != datafile::ReadResult::Read)
         return false;
     std::string_view raw;
     bool utf8 = false;

@@ -1,5 +1,5 @@
-// The data file Satellite.ini in the current directory: the last site, the
-// satellite list and the hand-kept city table.
+// The data file: the last site, the satellite list and the hand-kept city
+// table. Satellite.ini in the current directory unless another path is set.
 #pragma once
 
 #include <string>
@@ -13,6 +13,11 @@ struct SatelliteEntry {
 
 // The site as last loaded, looked up or formatted (GBK, zero-terminated).
 extern char CityText[20], LongitudeText[20], LatitudeText[20];
+
+// The file every operation below reads and writes. A relative path is taken
+// from the current directory at each access; an empty one means the default.
+void SetDataFilePath(const std::string &path);
+const std::string &DataFilePath();
 
 // Reads the Location texts into the three buffers and returns the satellites.
 std::vector<SatelliteEntry> LoadDataFile();

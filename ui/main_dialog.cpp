@@ -135,8 +135,10 @@ enum class AfterFailedSave { Retry, BackToWindow, QuitWithoutSaving };
 
 AfterFailedSave AskAfterFailedSave(int error)
 {
+    std::string path = DataFilePath();
     char cwd[4096];
-    std::string path = getcwd(cwd, sizeof cwd) ? std::string(cwd) + "/Satellite.ini" : std::string("Satellite.ini");
+    if (path.front() != '/' && getcwd(cwd, sizeof cwd))
+        path = std::string(cwd) + "/" + path;
     char fileName[1024];
     FileNameToText(path.c_str(), fileName, sizeof fileName);
     const std::string text = std::string("无法保存数据文件\r\n") + fileName + "\r\n\r\n原因：" + FailureReason(error) +
