@@ -3,7 +3,6 @@
 #include "ui/terminal_output.h"
 
 #include "angles/dish_angles.h"
-#include "datafile/atomic_file.h"
 #include "datafile/datafile.h"
 #include "datafile/text_encoding.h"
 #include "numeric/numeric_text.h"
@@ -14,6 +13,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -179,13 +181,17 @@ int Fail(const PrintRequest &request, std::string &error, const std::string &chi
 int PrintResults(const PrintRequest &request, std::string &output, std::string &error)
 {
     // The file must be there and readable: a missing file would give the
-    // window's empty start, which is no answer.
-    std::string bytes;
-    const datafile::ReadResult read = datafile::ReadWholeFile(request.dataFile, bytes);
-    if (read != datafile::ReadResult::Read) {
-        const std::string reason = std::strerror(errno);
+    // window's empty start, which is no answer. The reading itself is left
+    // to LoadDataFile.
+    const int fd = open(request.dataFile.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st;
+    int problem = fd < 0 ? errno : fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : !S_ISREG(st.st_mode) ? EINVAL : 0;
+    if (fd >= 0)
+        close(fd);
+    if (problem != 0) {
+        const std::string reason = std::strerror(problem);
         const std::string name = datafile::Utf8ToGbk(request.dataFile);
-        if (read == datafile::ReadResult::Missing)
+        if (problem == ENOENT)
             return Fail(request, error, "找不到数据文件 " + name, "data file not found: " + name);
         return Fail(request, error, "无法读取数据文件 " + name + "（" + reason + "）",
                     "cannot read the data file " + name + ": " + reason);
@@ -253,12 +259,13 @@ int PrintResults(const PrintRequest &request, std::string &output, std::string &
             return cells[column]->c_str();
         });
         if (!request.gbk) {
-            std::string lines;
-            lines.reserve(table.size());
+            // CR LF becomes LF, as in the desktop's clipboard text.
+            std::size_t kept = 0;
             for (std::size_t i = 0; i < table.size(); ++i)
                 if (!(table[i] == '\r' && i + 1 < table.size() && table[i + 1] == '\n'))
-                    lines += table[i];
-            table = datafile::GbkToUtf8(lines);
+                    table[kept++] = table[i];
+            table.resize(kept);
+            table = datafile::GbkToUtf8(table);
         }
         output = std::move(table);
         break;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Requests that --print cannot answer end with status 2, a message in Chinese
 # and English on standard error, nothing on standard output, and the data
-# file as it was; a few that look odd but are fine are answered.
+# file as it was; a few that look odd but are fine are answered. An answer
+# loads none of the window system's libraries, plugins or fonts.
 #   test_print_errors.sh PROGRAM
 set -euo pipefail
 program=$1
@@ -55,4 +56,9 @@ for c in "${cases[@]}"; do
 done
 cmp -s Satellite.ini before.ini || fail "the data file was changed"
 [ "$(stat -c %Y Satellite.ini)" = "$(date -d 2001-01-01 +%s)" ] || fail "the data file was written"
+LD_DEBUG=files "$program" --print >/dev/null 2>loaded.txt
+if grep -E 'libQt6Gui|libQt6Widgets|/platforms/|fontconfig|libfreetype|libxcb' loaded.txt; then
+  fail "--print loaded window-system libraries"
+fi
+grep -q 'libQt6Core' loaded.txt || fail "LD_DEBUG showed no libraries at all"
 echo "print errors: all cases passed"
