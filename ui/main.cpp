@@ -9,11 +9,12 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QFileInfo>
+#include <QDate>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <unistd.h>
 
@@ -86,7 +87,9 @@ int main(int argc, char **argv)
     const QCommandLineOption file(QStringLiteral("file"),
                                   QStringLiteral("使用这个数据文件 / use this data file"), QStringLiteral("PATH"));
     const QCommandLineOption format(QStringLiteral("format"),
-                                    QStringLiteral("text（剪贴板表格 / the clipboard table）、csv 或 json"),
+                                    QStringLiteral("text（剪贴板表格 / the clipboard table）、csv 或 json（另有真北方位角、"
+                                                   "磁北罗盘读数和磁偏角 / also the bearing from true north, "
+                                                   "the compass reading and the declination）"),
                                     QStringLiteral("FORMAT"), QStringLiteral("text"));
     const QCommandLineOption encoding(
         QStringLiteral("encoding"),
@@ -96,7 +99,11 @@ int main(int argc, char **argv)
         QStringLiteral("show-file"),
         QStringLiteral("显示所用数据文件的路径后退出（需要时先复制） / print the data file's path and exit "
                        "(making the user's copy if needed)"));
-    parser.addOptions({print, city, site, file, format, encoding, showFile});
+    const QCommandLineOption date(
+        QStringLiteral("date"),
+        QStringLiteral("计算磁偏角所用的日期，默认为今天 / the day of the magnetic declination, today by default"),
+        QStringLiteral("YYYY-MM-DD"));
+    parser.addOptions({print, city, site, file, format, encoding, date, showFile});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("同 --file / the same as --file"),
                                  QStringLiteral("[FILE]"));
 
@@ -118,7 +125,7 @@ int main(int argc, char **argv)
     if (parser.isSet(file) && named.isEmpty())
         return Refuse(QStringLiteral("--file 需要一个路径"), QStringLiteral("--file needs a path"));
     if (!parser.isSet(print)) {
-        for (const QCommandLineOption *option : {&city, &site, &format, &encoding})
+        for (const QCommandLineOption *option : {&city, &site, &format, &encoding, &date})
             if (parser.isSet(*option))
                 return Refuse(QStringLiteral("--%1 只能和 --print 一起用").arg(option->names().first()),
                               QStringLiteral("--%1 goes with --print only").arg(option->names().first()));
@@ -155,16 +162,30 @@ int main(int argc, char **argv)
         else if (encodingName != u"utf-8" && encodingName != u"utf8")
             return Refuse(QStringLiteral("不认识的编码“%1”：可用 utf-8、gbk").arg(parser.value(encoding)),
                           QStringLiteral("unknown encoding \"%1\": use utf-8 or gbk").arg(parser.value(encoding)));
+        if (parser.isSet(date)) {
+            const QDate day = QDate::fromString(parser.value(date), Qt::ISODate);
+            if (!day.isValid())
+                return Refuse(QStringLiteral("日期“%1”无效，应为 YYYY-MM-DD").arg(parser.value(date)),
+                              QStringLiteral("invalid date \"%1\": use YYYY-MM-DD").arg(parser.value(date)));
+            request.decimalYear = DecimalYear(day.year(), day.month(), day.day());
+        } else {
+            const std::time_t now = std::time(nullptr);
+            std::tm today{};
+            gmtime_r(&now, &today);
+            request.decimalYear = DecimalYear(today.tm_year + 1900, today.tm_mon + 1, today.tm_mday);
+        }
         request.byCity = parser.isSet(city);
         request.city = datafile::Utf8ToGbk(Local(parser.value(city)));
         request.bySite = parser.isSet(site);
         request.site = Local(parser.value(site));
-        std::string output, error;
-        const int status = PrintResults(request, output, error);
+        std::string output, error, warning;
+        const int status = PrintResults(request, output, error, warning);
         if (status != 0) {
             Write(stderr, error);
             return status;
         }
+        if (request.format != OutputFormat::Text)
+            Write(stderr, warning);
         Write(stdout, output);
         return std::ferror(stdout) ? 1 : 0;
     }

@@ -5,6 +5,7 @@
 #include "angles/dish_angles.h"
 #include "datafile/datafile.h"
 #include "datafile/text_encoding.h"
+#include "geomag/magnetic_model.h"
 #include "numeric/numeric_text.h"
 #include "ui/results.h"
 
@@ -96,6 +97,13 @@ std::string FormatDegrees(double value)
     return text;
 }
 
+std::string FormatTenths(double value)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, "%.1f", value);
+    return std::strcmp(text, "-0.0") == 0 ? std::string("0.0") : std::string(text);
+}
+
 std::string FormatValue(long double value)
 {
     char text[40];
@@ -104,6 +112,24 @@ std::string FormatValue(long double value)
 }
 
 } // namespace
+
+double CompassReading(double bearing, double declination)
+{
+    double reading = std::fmod(bearing - declination, 360.0);
+    if (reading < 0)
+        reading += 360;
+    // One decimal, and 360.0 is north again.
+    reading = std::round(reading * 10) / 10;
+    return reading >= 360 ? 0 : reading;
+}
+
+double DecimalYear(int year, int month, int day)
+{
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    static const int before[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+    const int dayOfYear = before[month - 1] + day + (leap && month > 2 ? 1 : 0);
+    return year + (dayOfYear - 0.5) / (leap ? 366 : 365);
+}
 
 bool AzimuthBearing(const std::string &azimuth, double &bearing)
 {
@@ -178,7 +204,7 @@ int Fail(const PrintRequest &request, std::string &error, const std::string &chi
 
 } // namespace
 
-int PrintResults(const PrintRequest &request, std::string &output, std::string &error)
+int PrintResults(const PrintRequest &request, std::string &output, std::string &error, std::string &warning)
 {
     // The file must be there and readable: a missing file would give the
     // window's empty start, which is no answer. The reading itself is left
@@ -232,6 +258,16 @@ int PrintResults(const PrintRequest &request, std::string &output, std::string &
                     "invalid site \"" + site + "\": longitude must be a number from -180 to 180, latitude from -90 to 90");
     }
 
+    // Magnetic north at the site, at sea level, on the day asked for.
+    const double declination =
+        ComputeMagneticField(double(SiteLatitude), double(SiteLongitude), 0, request.decimalYear).declination;
+    warning.clear();
+    if (!MagneticModelCovers(request.decimalYear))
+        warning = ForTerminal("quorvel: 磁偏角模型（WMM2025）只适用于 2025 到 2030 年，这一天的磁偏角不可靠\n"
+                              "quorvel: the magnetic model (WMM2025) covers 2025 to 2030 only; the declination "
+                              "for this date is not reliable\n",
+                              request.gbk);
+
     char summary[512];
     FormatLocationSummary(summary, sizeof summary, city.c_str());
     const std::string siteLongitude = FormatValue(SiteLongitude), siteLatitude = FormatValue(SiteLatitude);
@@ -271,19 +307,23 @@ int PrintResults(const PrintRequest &request, std::string &output, std::string &
         break;
     }
     case OutputFormat::Csv:
-        output = std::string("longitude,name,elevation,azimuth,bearing,polarization") + eol;
+        output = std::string("longitude,name,elevation,azimuth,bearing,compass,declination,polarization") + eol;
         for (const Row &r : rows) {
             double bearing = 0;
             const bool hasBearing = AzimuthBearing(r.azimuth, bearing);
             output += FormatValue(r.longitude) + "," + CsvField(ForTerminal(r.entry.name, request.gbk)) + "," +
                       r.elevation + "," + CsvField(ForTerminal(r.azimuth, request.gbk)) + "," +
-                      (hasBearing ? FormatDegrees(bearing) : std::string()) + "," + r.polarization + eol;
+                      (hasBearing ? FormatDegrees(bearing) + "," + FormatTenths(CompassReading(bearing, declination))
+                                  : std::string(",")) +
+                      "," + FormatTenths(declination) + "," + r.polarization + eol;
         }
         break;
     case OutputFormat::Json: {
         // Built in UTF-8, then turned into GBK as a whole when asked.
         std::string json = "{\n  \"site\": {\"city\": " + JsonString(datafile::GbkToUtf8(city)) +
                            ", \"longitude\": " + siteLongitude + ", \"latitude\": " + siteLatitude +
+                           ", \"declination\": " + FormatTenths(declination) +
+                           ", \"magneticModelCovers\": " + (warning.empty() ? "true" : "false") +
                            "},\n  \"satellites\": [";
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const Row &r = rows[i];
@@ -294,6 +334,9 @@ int PrintResults(const PrintRequest &request, std::string &output, std::string &
                     ", \"elevation\": " + NumberOrNull(r.elevation) +
                     ", \"azimuth\": " + JsonString(datafile::GbkToUtf8(r.azimuth)) +
                     ", \"bearing\": " + (hasBearing ? FormatDegrees(bearing) : std::string("null")) +
+                    ", \"compass\": " +
+                    (hasBearing ? FormatTenths(CompassReading(bearing, declination)) : std::string("null")) +
+                    ", \"declination\": " + FormatTenths(declination) +
                     ", \"polarization\": " + NumberOrNull(r.polarization) + "}";
         }
         json += std::string(rows.empty() ? "" : "\n  ") + "]\n}\n";

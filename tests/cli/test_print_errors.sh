@@ -30,6 +30,7 @@ cases=(
   "2|either --city or --site|--print --city 北京 --site 1,2"
   "2|unknown format|--print --format xml"
   "2|unknown encoding|--print --encoding latin1"
+  "2|invalid date|--print --date 2026-13-01"
   "2|goes with --print only|--city 北京"
   "2|Unknown option|--print --colour"
   "2|at most one data file|--print a.ini b.ini"
@@ -37,6 +38,7 @@ cases=(
   "0||--print --site=-74.0,40.7 --format csv"
   "0||--print --city 北京 --encoding gbk"
   "0||--print -- Satellite.ini"
+  "0||--print --date 2031-01-01 --format json"
 )
 for c in "${cases[@]}"; do
   IFS='|' read -r status message arguments <<<"$c"

@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -127,7 +128,8 @@ TEST(TerminalOutput, PrintsWhatTheWindowShowsAndCopies)
         FinishMainWindow(window);
         ASSERT_EQ(rows, 6);
 
-        const QStringList file = {QStringLiteral("--file"), QStringLiteral("print.ini")};
+        const QStringList file = {QStringLiteral("--file"), QStringLiteral("print.ini"), QStringLiteral("--date"),
+                                  QStringLiteral("2026-07-01")};
         const Answer gbk = Print(c.arguments + file + QStringList{QStringLiteral("--encoding"), QStringLiteral("gbk")});
         ASSERT_EQ(gbk.status, 0) << gbk.err.toStdString();
         EXPECT_EQ(Bytes(gbk.out), copiedGbk);
@@ -141,7 +143,8 @@ TEST(TerminalOutput, PrintsWhatTheWindowShowsAndCopies)
         const std::vector<std::string> lines = Lines(Bytes(csv.out), "\r\n");
         ASSERT_EQ(lines.size(), std::size_t(rows + 1));
         const std::vector<std::string> header = CsvFields(lines[0]);
-        ASSERT_EQ(header, (std::vector<std::string>{"longitude", "name", "elevation", "azimuth", "bearing", "polarization"}));
+        ASSERT_EQ(header, (std::vector<std::string>{"longitude", "name", "elevation", "azimuth", "bearing", "compass",
+                                                    "declination", "polarization"}));
         for (int r = 0; r < rows; ++r) {
             const std::vector<std::string> fields = CsvFields(lines[std::size_t(r) + 1]);
             const std::vector<std::string> &row = cells[std::size_t(r)];
@@ -149,7 +152,7 @@ TEST(TerminalOutput, PrintsWhatTheWindowShowsAndCopies)
             EXPECT_EQ(fields[1], row[0]);
             EXPECT_EQ(fields[2], row[2]);
             EXPECT_EQ(fields[3], row[3]);
-            EXPECT_EQ(fields[5], row[4]);
+            EXPECT_EQ(fields[7], row[4]);
             // The number the calculation used: a text that is not one counts as 0.
             EXPECT_EQ(std::strtod(fields[0].c_str(), nullptr), std::strtod(row[1].c_str(), nullptr)) << row[1];
         }
@@ -173,6 +176,10 @@ TEST(TerminalOutput, PrintsWhatTheWindowShowsAndCopies)
             ASSERT_TRUE(AzimuthBearing(row[3], bearing)) << row[3];
             // Given with two decimals, as the table gives its angles.
             EXPECT_NEAR(s.value(QStringLiteral("bearing")).toDouble(), bearing, 0.005);
+            // The compass turns the bearing by the site's declination.
+            const double turned = s.value(QStringLiteral("compass")).toDouble() - bearing +
+                                  s.value(QStringLiteral("declination")).toDouble();
+            EXPECT_NEAR(std::remainder(turned, 360.0), 0, 0.11) << row[3];
         }
     }
 }
@@ -197,4 +204,32 @@ TEST(TerminalOutput, BearingFromTheAzimuthText)
             EXPECT_NEAR(bearing, c.bearing, 1e-9) << c.azimuth;
         }
     }
+}
+
+// A compass points at magnetic north: in 北京 (declination 7.5 degrees west
+// in mid-2026) the due-south satellite reads 187.5 on the compass; readings
+// stay from 0 up to 360 with one decimal.
+TEST(TerminalOutput, CompassReadingTurnsTheBearingByTheDeclination)
+{
+    TemporaryDirectory directory;
+    WriteFile("south.ini", "[Satellite]\r\n1=116.4,正南\r\n");
+    const Answer json = Print({QStringLiteral("--site"), QStringLiteral("116.4,39.9"), QStringLiteral("--date"),
+                               QStringLiteral("2026-07-01"), QStringLiteral("--format"), QStringLiteral("json"),
+                               QStringLiteral("south.ini")});
+    ASSERT_EQ(json.status, 0) << json.err.toStdString();
+    const QJsonObject document = QJsonDocument::fromJson(json.out).object();
+    EXPECT_EQ(document.value(QStringLiteral("site")).toObject().value(QStringLiteral("declination")).toDouble(), -7.5);
+    const QJsonObject south = document.value(QStringLiteral("satellites")).toArray()[0].toObject();
+    EXPECT_EQ(south.value(QStringLiteral("bearing")).toDouble(), 180);
+    EXPECT_EQ(south.value(QStringLiteral("compass")).toDouble(), 187.5);
+
+    const struct {
+        double bearing, declination, reading;
+    } cases[] = {{180, -7.546, 187.5}, {355, 7, 348}, {5, -7, 12}, {3, 7, 356}, {359.96, 0, 0}, {0, 0, 0}};
+    for (const auto &c : cases)
+        EXPECT_EQ(CompassReading(c.bearing, c.declination), c.reading) << c.bearing << " " << c.declination;
+
+    EXPECT_DOUBLE_EQ(DecimalYear(2026, 1, 1), 2026 + 0.5 / 365);
+    EXPECT_DOUBLE_EQ(DecimalYear(2024, 12, 31), 2024 + 365.5 / 366);
+    EXPECT_DOUBLE_EQ(DecimalYear(2100, 3, 1), 2100 + 59.5 / 365);
 }
