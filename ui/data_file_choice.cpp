@@ -1,4 +1,4 @@
-// Finding the user's Satellite.ini without a launcher: the portable file in
+// Finding the user's Satellite.ini: the portable file in
 // the current directory, or the per-user copy seeded from the shipped one.
 #include "ui/data_file_choice.h"
 
