@@ -12,6 +12,7 @@
 #include <QDate>
 
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -68,6 +69,9 @@ QString Description()
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
+    // Qt takes the user's locale; numbers are written and read with a
+    // decimal point whatever it is.
+    std::setlocale(LC_NUMERIC, "C");
     QCoreApplication::setApplicationName(QStringLiteral("quorvel"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QUORVEL_VERSION));
 
@@ -109,7 +113,7 @@ int main(int argc, char **argv)
 
     if (!parser.parse(QCoreApplication::arguments()))
         return Refuse(QStringLiteral("参数有误：") + parser.errorText(), parser.errorText());
-    if (parser.isSet(QStringLiteral("help"))) {
+    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
         Write(stdout, Local(parser.helpText()));
         return 0;
     }

@@ -39,6 +39,7 @@ cases=(
   "0||--print --city 北京 --encoding gbk"
   "0||--print -- Satellite.ini"
   "0||--print --date 2031-01-01 --format json"
+  "0||--help-all"
 )
 for c in "${cases[@]}"; do
   IFS='|' read -r status message arguments <<<"$c"
