@@ -42,6 +42,31 @@ int Refuse(const QString &chinese, const QString &english)
     return UsageError;
 }
 
+// The folder of this program's file, from which the shipped data file and
+// the window program are found.
+std::string ProgramDirectory()
+{
+    char path[4096];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0)
+        return ".";
+    const std::string file(path, std::size_t(n));
+    const std::size_t slash = file.find_last_of('/');
+    return slash == 0 ? std::string("/") : file.substr(0, slash);
+}
+
+// Runs the window in this process's place with the chosen file; returns
+// only when it cannot be started.
+int StartWindow(const std::string &programDirectory, std::string path, char *name)
+{
+    const std::string window = programDirectory + "/" QUORVEL_BIN_TO_LIBEXEC "/quorvel-window";
+    char *arguments[] = {name, path.data(), nullptr};
+    execv(window.c_str(), arguments);
+    const QString reason = QString::fromUtf8(std::strerror(errno)), where = QString::fromStdString(window);
+    return Refuse(QStringLiteral("无法启动窗口程序 %1（%2）").arg(where, reason),
+                  QStringLiteral("cannot start the window program %1: %2").arg(where, reason));
+}
+
 QString Description()
 {
     return QStringLiteral(
@@ -68,6 +93,11 @@ QString Description()
 
 int main(int argc, char **argv)
 {
+    // Started from the desktop's menu, with nothing to read on the command
+    // line: straight to the window.
+    if (argc <= 1)
+        return StartWindow(ProgramDirectory(), ChooseDataFile({}, ProgramDirectory(), true).path, argv[0]);
+
     QCoreApplication application(argc, argv);
     // Qt takes the user's locale; numbers are written and read with a
     // decimal point whatever it is.
@@ -138,7 +168,7 @@ int main(int argc, char **argv)
         return Refuse(QStringLiteral("--city 和 --site 只能选一个"),
                       QStringLiteral("give either --city or --site, not both"));
 
-    const std::string programDirectory = Local(QCoreApplication::applicationDirPath());
+    const std::string programDirectory = ProgramDirectory();
     const bool seed = !parser.isSet(print);
     const DataFileChoice choice = ChooseDataFile(Local(named), programDirectory, seed);
 
@@ -194,12 +224,5 @@ int main(int argc, char **argv)
         return std::ferror(stdout) ? 1 : 0;
     }
 
-    // The window runs in this process's place with the chosen file.
-    const std::string window = programDirectory + "/" QUORVEL_BIN_TO_LIBEXEC "/quorvel-window";
-    std::string path = choice.path;
-    char *arguments[] = {argv[0], path.data(), nullptr};
-    execv(window.c_str(), arguments);
-    const int error = errno;
-    return Refuse(QStringLiteral("无法启动窗口程序 %1（%2）").arg(QString::fromStdString(window), QString::fromUtf8(std::strerror(error))),
-                  QStringLiteral("cannot start the window program %1: %2").arg(QString::fromStdString(window), QString::fromUtf8(std::strerror(error))));
+    return StartWindow(programDirectory, choice.path, argv[0]);
 }
