@@ -10,17 +10,17 @@
 #include "datafile/atomic_file.h"
 #include "datafile/profile_store.h"
 
-char CityText[20] = "0", LongitudeText[20] = "0", LatitudeText[20] = "0";
+char CityText[SiteTextSize] = "0", LongitudeText[SiteTextSize] = "0", LatitudeText[SiteTextSize] = "0";
 
 namespace {
 
-std::string data_file_path = "Satellite.ini";
-constexpr std::size_t kLocationSize = 20;  // Location values: at most 19 bytes
-constexpr std::size_t kSatelliteSize = 127; // Satellite values: at most 126 bytes
-constexpr std::size_t kCitySize = 30;       // City values: at most 29 bytes
-constexpr std::size_t kCoordinateBytes = 19;
+std::string dataFilePath = DataFileName;
+constexpr std::size_t kLocationSize = SiteTextSize;
+constexpr std::size_t kSatelliteSize = CellTextSize;
+constexpr std::size_t kCitySize = CityValueSize;
+constexpr std::size_t kCoordinateBytes = SiteTextBytes;
 
-void CopyText(char (&buffer)[20], const std::string &text)
+void CopyText(char (&buffer)[SiteTextSize], const std::string &text)
 {
     const std::size_t n = std::min(text.size(), sizeof buffer - 1);
     std::memcpy(buffer, text.data(), n);
@@ -45,18 +45,18 @@ bool MayReplace(const std::string &path, const struct stat &st)
 
 void SetDataFilePath(const std::string &path)
 {
-    data_file_path = path.empty() ? std::string("Satellite.ini") : path;
+    dataFilePath = path.empty() ? std::string(DataFileName) : path;
 }
 
 const std::string &DataFilePath()
 {
-    return data_file_path;
+    return dataFilePath;
 }
 
 std::vector<SatelliteEntry> LoadDataFile()
 {
     std::string bytes;
-    datafile::ReadWholeFile(data_file_path, bytes); // a missing or unreadable file reads as empty
+    datafile::ReadWholeFile(dataFilePath, bytes); // a missing or unreadable file reads as empty
     datafile::ProfileFile file(std::move(bytes));
     CopyText(CityText, file.ReadKey("Location", "City", "0", kLocationSize));
     CopyText(LongitudeText, file.ReadKey("Location", "X", "0", kLocationSize));
@@ -82,7 +82,7 @@ bool SaveDataFile(const std::vector<SatelliteEntry> &rows)
 {
     // Links are written through: the file they lead to is the one replaced.
     // Every way to false leaves errno telling why, for the user.
-    const std::string path = datafile::FollowLinks(data_file_path);
+    const std::string path = datafile::FollowLinks(dataFilePath);
     if (path.empty())
         return false;
     std::string bytes;
@@ -113,7 +113,7 @@ bool ReadCityCoordinates(const char *name)
     if (name == nullptr)
         return false;
     std::string bytes;
-    if (datafile::ReadWholeFile(data_file_path, bytes) != datafile::ReadResult::Read)
+    if (datafile::ReadWholeFile(dataFilePath, bytes) != datafile::ReadResult::Read)
         return false;
     std::string_view raw;
     bool utf8 = false;

@@ -2,6 +2,8 @@
 // table. Satellite.ini in the current directory unless another path is set.
 #pragma once
 
+#include "core/field_limits.h"
+
 #include <string>
 #include <vector>
 
@@ -12,7 +14,10 @@ struct SatelliteEntry {
 };
 
 // The site as last loaded, looked up or formatted (GBK, zero-terminated).
-extern char CityText[20], LongitudeText[20], LatitudeText[20];
+extern char CityText[SiteTextSize], LongitudeText[SiteTextSize], LatitudeText[SiteTextSize];
+
+// The data file's name; the default path is this name in the current directory.
+inline constexpr char DataFileName[] = "Satellite.ini";
 
 // The file every operation below reads and writes. A relative path is taken
 // from the current directory at each access; an empty one means the default.

@@ -2,9 +2,11 @@
 // GBK text laid out in fixed-width columns, ready to paste into an editor.
 #include "ui/clipboard_export.h"
 
+#include "core/field_limits.h"
 #include "platform/clipboard.h"
 #include "resources/resource_ids.h"
 #include "ui/main_dialog.h"
+#include "ui/results.h"
 
 #include <cstddef>
 #include <cstring>
@@ -17,16 +19,15 @@ void CopyResultsToClipboard()
         return;
 
     // The summary is read before the cells take over WorkText.
-    GetDlgItemText(MainWindow, IDC_SUMMARY, WorkText, 511);
+    GetDlgItemText(MainWindow, IDC_SUMMARY, WorkText, ExportReadSize);
     const std::string summary = WorkText;
     const std::string text = ResultsTable(summary.c_str(), rows, [](int row, int column) {
-        GetCellText(row, column, WorkText, 511);
+        GetCellText(row, column, WorkText, ExportReadSize);
         return static_cast<const char *>(WorkText);
     });
 
-    // Room for the text and its zero byte, with a little to spare.
-    const std::size_t size = std::size_t(rows + 2) * 80 + 10 + summary.size() + 4;
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
+    // The text and its zero byte (the block starts zeroed).
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, text.size() + 1);
     if (!block)
         return;
     std::memcpy(GlobalLock(block), text.data(), text.size());

@@ -3,6 +3,7 @@
 #include "ui/data_file_choice.h"
 
 #include "datafile/atomic_file.h"
+#include "datafile/datafile.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -12,8 +13,6 @@
 #include <unistd.h>
 
 namespace {
-
-constexpr char FileName[] = "Satellite.ini";
 
 bool Exists(const std::string &path)
 {
@@ -68,19 +67,19 @@ std::string UserDataDirectory()
 
 std::string ShippedDataFile(const std::string &programDirectory)
 {
-    return programDirectory + "/" QUORVEL_BIN_TO_DATA "/" + FileName;
+    return programDirectory + "/" QUORVEL_BIN_TO_DATA "/" + DataFileName;
 }
 
 DataFileChoice ChooseDataFile(const std::string &named, const std::string &programDirectory, bool seed)
 {
     if (!named.empty())
         return {DataFileKind::Named, named, false};
-    if (Exists(FileName))
-        return {DataFileKind::Portable, FileName, false};
+    if (Exists(DataFileName))
+        return {DataFileKind::Portable, DataFileName, false};
     const std::string directory = UserDataDirectory();
     if (directory.empty())
-        return {DataFileKind::None, FileName, false};
-    const std::string user = directory + "/" + FileName;
+        return {DataFileKind::None, DataFileName, false};
+    const std::string user = directory + "/" + DataFileName;
     if (Exists(user))
         return {DataFileKind::PerUser, user, false};
     const std::string shipped = ShippedDataFile(programDirectory);

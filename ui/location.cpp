@@ -1,6 +1,7 @@
 // The location fields (city, longitude, latitude) and the calculation of
 // every row.
 #include "angles/dish_angles.h"
+#include "core/field_limits.h"
 #include "datafile/datafile.h"
 #include "numeric/numeric_text.h"
 #include "numeric/x87.h"
@@ -13,12 +14,12 @@
 
 namespace {
 
-// Formats value with two decimals into a 20-byte site text.
+// Formats value with two decimals into a site text.
 void FormatSiteValue(long double value, char *text)
 {
     char formatted[40] = {};
     RealToText(value, formatted, 0, 2);
-    const std::size_t n = std::min<std::size_t>(std::strlen(formatted), 19);
+    const std::size_t n = std::min(std::strlen(formatted), SiteTextBytes);
     std::memcpy(text, formatted, n);
     text[n] = '\0';
 }
@@ -27,7 +28,7 @@ void FormatSiteValue(long double value, char *text)
 
 void ValidateLocation()
 {
-    char longitude[255], latitude[255];
+    char longitude[LongTextSize], latitude[LongTextSize];
     GetDlgItemText(MainWindow, IDC_LONGITUDE, longitude, sizeof longitude);
     GetDlgItemText(MainWindow, IDC_LATITUDE, latitude, sizeof latitude);
     const bool valid = ReadSite(longitude, latitude);
@@ -37,7 +38,7 @@ void ValidateLocation()
 
 void LookUpCity()
 {
-    GetDlgItemText(MainWindow, IDC_CITY, WorkText, 127);
+    GetDlgItemText(MainWindow, IDC_CITY, WorkText, CellTextSize);
     HWND longitude = GetDlgItem(MainWindow, IDC_LONGITUDE);
     HWND latitude = GetDlgItem(MainWindow, IDC_LATITUDE);
     if (WorkText[0] == '\0') {
@@ -74,12 +75,12 @@ void RefreshResults()
     ValidateLocation();
     FormatSiteValue(SiteLongitude, LongitudeText);
     FormatSiteValue(SiteLatitude, LatitudeText);
-    GetDlgItemText(MainWindow, IDC_CITY, CityText, 19);
+    GetDlgItemText(MainWindow, IDC_CITY, CityText, CityFieldReadSize);
     SendDlgItemMessage(MainWindow, IDC_SUMMARY, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(LocationSummary()));
 
     const int rows = int(SendMessage(TableWindow, LVM_GETITEMCOUNT, 0, 0));
     for (int i = 0; i < rows; ++i) {
-        char longitude[127];
+        char longitude[CellTextSize];
         GetCellText(i, 1, longitude, sizeof longitude);
         ComputeSatellite(longitude);
         SetCellText(i, 2, DishAngleTexts.elevation);

@@ -23,12 +23,12 @@ HWND TableWindow;
 HMENU MainMenu;
 HMENU SatelliteMenu;
 HWND TipWindow;
-char WorkText[512];
+char WorkText[WorkTextSize];
 
 namespace {
 
 // Text of a string-table entry for the tooltip being registered.
-char TipText[255];
+char TipText[LongTextSize];
 
 BOOL AddTipToControl(HWND control, LPARAM lParam)
 {
@@ -319,7 +319,7 @@ void ExitMainWindow()
         std::vector<SatelliteEntry> entries;
         entries.reserve(std::size_t(rows));
         for (int i = 0; i < rows; ++i) {
-            char longitude[127], name[127];
+            char longitude[CellTextSize], name[CellTextSize];
             GetCellText(i, 1, longitude, sizeof longitude);
             GetCellText(i, 0, name, sizeof name);
             entries.push_back(SatelliteEntry{longitude, name});

@@ -2,6 +2,8 @@
 #include "ui/results.h"
 
 #include "angles/dish_angles.h"
+#include "core/field_limits.h"
+#include "core/gbk_bytes.h"
 #include "numeric/numeric_text.h"
 
 #include <cmath>
@@ -29,16 +31,6 @@ bool RoundsWithin(long double value, int bound)
 {
     const long double rounded = std::nearbyint(value);
     return rounded >= -bound && rounded <= bound;
-}
-
-bool IsLeadByte(unsigned char c)
-{
-    return c >= 0x81 && c <= 0xFE;
-}
-
-bool IsTrailByte(unsigned char c)
-{
-    return c >= 0x40 && c <= 0xFE && c != 0x7F;
 }
 
 struct SummaryWriter {
@@ -90,7 +82,7 @@ void FormatLocationSummary(char *text, std::size_t size, const char *city)
 
 void ComputeSatellite(const char *longitude)
 {
-    char text[127] = {};
+    char text[CellTextSize] = {};
     std::strncat(text, longitude, sizeof text - 1);
     long double value = 0;
     TextToReal(text, value);   // a text that is not a number counts as 0
@@ -104,7 +96,7 @@ void PutFixedField(char *&position, const char *text, int width)
     const auto *bytes = reinterpret_cast<const unsigned char *>(text);
     int used = 0;
     while (used < width && bytes[used] != 0) {
-        const int unit = IsLeadByte(bytes[used]) && IsTrailByte(bytes[used + 1]) ? 2 : 1;
+        const int unit = IsGbkLeadByte(bytes[used]) && IsGbkTrailByte(bytes[used + 1]) ? 2 : 1;
         if (used + unit > width)
             break;
         used += unit;

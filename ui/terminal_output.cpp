@@ -3,6 +3,8 @@
 #include "ui/terminal_output.h"
 
 #include "angles/dish_angles.h"
+#include "core/field_limits.h"
+#include "core/gbk_bytes.h"
 #include "datafile/datafile.h"
 #include "datafile/text_encoding.h"
 #include "geomag/magnetic_model.h"
@@ -21,7 +23,7 @@
 
 namespace {
 
-constexpr std::size_t CityFieldBytes = 18;   // what the window's city field holds
+constexpr std::size_t CityFieldBytes = CityFieldReadSize - 1;   // what the window's city field holds
 
 struct Row {
     SatelliteEntry entry;
@@ -29,18 +31,14 @@ struct Row {
     std::string elevation, azimuth, polarization;
 };
 
-bool IsLeadByte(unsigned char c)
-{
-    return c >= 0x81 && c <= 0xFE;
-}
-
 // The first bytes of a GBK text, at most limit of them, ending at a
 // character boundary.
 std::string CutGbk(const std::string &text, std::size_t limit)
 {
     std::size_t used = 0;
     while (used < text.size()) {
-        const std::size_t unit = IsLeadByte(text[used]) && used + 1 < text.size() ? 2 : 1;
+        const std::size_t unit =
+            IsGbkLeadByte(static_cast<unsigned char>(text[used])) && used + 1 < text.size() ? 2 : 1;
         if (used + unit > limit)
             break;
         used += unit;
@@ -268,7 +266,7 @@ int PrintResults(const PrintRequest &request, std::string &output, std::string &
                               "for this date is not reliable\n",
                               request.gbk);
 
-    char summary[512];
+    char summary[WorkTextSize];
     FormatLocationSummary(summary, sizeof summary, city.c_str());
     const std::string siteLongitude = FormatValue(SiteLongitude), siteLatitude = FormatValue(SiteLatitude);
     std::vector<Row> rows;
@@ -277,7 +275,7 @@ int PrintResults(const PrintRequest &request, std::string &output, std::string &
         ComputeSatellite(entry.longitude.c_str());
         Row &row = rows.emplace_back();
         row.entry = entry;
-        char text[127] = {};
+        char text[CellTextSize] = {};
         std::strncat(text, entry.longitude.c_str(), sizeof text - 1);
         TextToReal(text, row.longitude);
         row.elevation = DishAngleTexts.elevation;

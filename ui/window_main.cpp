@@ -3,6 +3,7 @@
 //   quorvel-window [DATA_FILE]
 #include "datafile/datafile.h"
 #include "resources/resource_ids.h"
+#include "resources/resources.h"
 #include "ui/main_dialog.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@ int main(int argc, char **argv)
     QApplication application(argumentCount, arguments);
     QGuiApplication::setDesktopFileName(QStringLiteral("quorvel"));
 
+    InstallResources(ProgramResources());
     InitCommonControls();
     AppInstance = GetModuleHandle(nullptr);
     DialogBoxParam(AppInstance, IDD_MAIN, nullptr, MainDialogProc, 0);
