@@ -138,9 +138,10 @@ enum class ExitAnswer { Save, BackToWindow, QuitWithoutSaving };
 // The data file's full name as the user reads it.
 std::string DataFileText()
 {
+    std::string path = DataFilePath();
     char cwd[4096];
-    const std::string name = DataFileName;
-    const std::string path = getcwd(cwd, sizeof cwd) ? std::string(cwd) + "/" + name : name;
+    if (path.front() != '/' && getcwd(cwd, sizeof cwd))
+        path = std::string(cwd) + "/" + path;
     char fileName[1024];
     FileNameToText(path.c_str(), fileName, sizeof fileName);
     return fileName;
