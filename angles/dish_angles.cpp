@@ -56,6 +56,22 @@ long double ArcTanDegrees(long double y, bool degrees)
     return FromRadians(X87ArcTan2(y, 1.0L), degrees);
 }
 
+long double DishElevation(long double d, long double latitude)
+{
+    const long double c = CosDegrees(d, true) * CosDegrees(latitude, true);
+    return ArcTanDegrees((c - OrbitRatio) / X87Sqrt(1 - c * c), true);
+}
+
+long double DishAzimuthAngle(long double d, long double latitude)
+{
+    return ArcTanDegrees(TanDegrees(d, true) / SinDegrees(latitude, true), true);
+}
+
+long double DishPolarization(long double d, long double latitude)
+{
+    return ArcTanDegrees(SinDegrees(d, true) / TanDegrees(latitude, true), true);
+}
+
 void ComputeDishAngles(const long double &satelliteLongitude)
 {
     X87Reset();
@@ -72,13 +88,11 @@ void ComputeDishAngles(const long double &satelliteLongitude)
     // longitude difference satellite minus site, not reduced to +-180.
     {
         const long double d = X87Fence(satelliteLongitude - SiteLongitude);
-        const long double c = CosDegrees(d, true) * CosDegrees(SiteLatitude, true);
-        const long double e = ArcTanDegrees((c - OrbitRatio) / X87Sqrt(1 - c * c), true);
-        RealToText(e, DishAngleTexts.elevation, 0, 2);
+        RealToText(DishElevation(d, SiteLatitude), DishAngleTexts.elevation, 0, 2);
     }
     {
         const long double d = X87Fence(satelliteLongitude - SiteLongitude);
-        const long double a = ArcTanDegrees(TanDegrees(d, true) / SinDegrees(SiteLatitude, true), true);
+        const long double a = DishAzimuthAngle(d, SiteLatitude);
         const char *word = a < 0 ? (southern ? NorthEast : SouthWest) : (southern ? NorthWest : SouthEast);
         char number[20];
         RealToText(__builtin_fabsl(a), number, 0, 2);
@@ -98,7 +112,6 @@ void ComputeDishAngles(const long double &satelliteLongitude)
     }
     {
         const long double d = X87Fence(satelliteLongitude - SiteLongitude);
-        const long double p = ArcTanDegrees(SinDegrees(d, true) / TanDegrees(SiteLatitude, true), true);
-        RealToText(p, DishAngleTexts.polarization, 0, 2);
+        RealToText(DishPolarization(d, SiteLatitude), DishAngleTexts.polarization, 0, 2);
     }
 }
