@@ -72,6 +72,25 @@ long double DishPolarization(long double d, long double latitude)
     return ArcTanDegrees(SinDegrees(d, true) / TanDegrees(latitude, true), true);
 }
 
+void AzimuthText(long double a, bool southern, char *out)
+{
+    const char *word = a < 0 ? (southern ? NorthEast : SouthWest) : (southern ? NorthWest : SouthEast);
+    char number[20];
+    RealToText(__builtin_fabsl(a), number, 0, 2);
+    if (std::strcmp(number, "0") == 0) {
+        // Due south or due north: the word for "due" and the first
+        // character of the direction word, no number.
+        std::memcpy(out, DueWord, 2);
+        std::memcpy(out + 2, word, 2);
+        out[4] = '\0';
+    } else {
+        const std::size_t numberLength = std::strlen(number);
+        std::memcpy(out, word, 6);
+        std::memcpy(out + 6, number, numberLength);
+        std::memcpy(out + 6 + numberLength, DegreeWord, 3);
+    }
+}
+
 void ComputeDishAngles(const long double &satelliteLongitude)
 {
     X87Reset();
@@ -92,23 +111,7 @@ void ComputeDishAngles(const long double &satelliteLongitude)
     }
     {
         const long double d = X87Fence(satelliteLongitude - SiteLongitude);
-        const long double a = DishAzimuthAngle(d, SiteLatitude);
-        const char *word = a < 0 ? (southern ? NorthEast : SouthWest) : (southern ? NorthWest : SouthEast);
-        char number[20];
-        RealToText(__builtin_fabsl(a), number, 0, 2);
-        char *out = DishAngleTexts.azimuth;
-        if (std::strcmp(number, "0") == 0) {
-            // Due south or due north: the word for "due" and the first
-            // character of the direction word, no number.
-            std::memcpy(out, DueWord, 2);
-            std::memcpy(out + 2, word, 2);
-            out[4] = '\0';
-        } else {
-            const std::size_t numberLength = std::strlen(number);
-            std::memcpy(out, word, 6);
-            std::memcpy(out + 6, number, numberLength);
-            std::memcpy(out + 6 + numberLength, DegreeWord, 3);
-        }
+        AzimuthText(DishAzimuthAngle(d, SiteLatitude), southern, DishAngleTexts.azimuth);
     }
     {
         const long double d = X87Fence(satelliteLongitude - SiteLongitude);

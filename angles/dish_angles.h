@@ -25,6 +25,9 @@ void ComputeDishAngles(const long double &satelliteLongitude);
 long double DishElevation(long double d, long double latitude);
 long double DishAzimuthAngle(long double d, long double latitude);
 long double DishPolarization(long double d, long double latitude);
+// The azimuth text of angle A (南偏西16.71度, 正南) into a buffer of at
+// least 50 bytes.
+void AzimuthText(long double a, bool southernSite, char *buffer);
 
 // The ratio of the Earth's radius to the radius of the geostationary orbit,
 // 0.151073 as the nearest extended real (biased exponent 3FFC, significand
