@@ -237,6 +237,7 @@ TEST_F(PointingViewTest, OffsetAngleIsRememberedInTheSettings)
     // A value that is not a number, or out of range, reads as a usable one.
     settings.setValue(QStringLiteral("pointing/offsetAngle"), QStringLiteral("abc"));
     settings.sync();
+    EXPECT_EQ(PointingOffset(), 0.0);
     SetPointingOffset(90);
     EXPECT_EQ(PointingOffset(), 45.0);
 }
