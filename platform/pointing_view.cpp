@@ -4,6 +4,7 @@
 #include "platform/gbk.h"
 #include "platform/qt_bridge.h"
 
+#include <QCloseEvent>
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -379,6 +380,7 @@ private:
 
 struct PointingWindowObject {
     QPointer<QWidget> window;
+    bool closed = false;   // closed by the user or the program; freed soon after
     PointingCanvasWidget *canvas = nullptr;
     QDoubleSpinBox *offset = nullptr;
     PointingOffsetProc onOffsetChanged = nullptr;
@@ -388,11 +390,34 @@ namespace {
 
 PointingWindowObject *Current = nullptr;
 
+// The window is freed once its closing has been handled; from the moment it
+// closes it no longer counts as the open view, so the next opening builds a
+// new one.
+class PointingTopLevel : public QWidget {
+public:
+    PointingTopLevel(PointingWindowObject *object, QWidget *parent) : QWidget(parent, Qt::Window), object_(object)
+    {
+        setAttribute(Qt::WA_DeleteOnClose);
+    }
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        object_->closed = true;
+        if (Current == object_)
+            Current = nullptr;
+        QWidget::closeEvent(event);
+    }
+
+private:
+    PointingWindowObject *object_;
+};
+
 } // namespace
 
 HPOINTING OpenPointingWindow(HWND owner, PointingOffsetProc onOffsetChanged)
 {
-    if (Current && Current->window) {
+    if (CurrentPointingWindow()) {
         Current->onOffsetChanged = onOffsetChanged;
         Current->window->show();
         Current->window->raise();
@@ -401,8 +426,7 @@ HPOINTING OpenPointingWindow(HWND owner, PointingOffsetProc onOffsetChanged)
     }
     auto *object = new PointingWindowObject;
     object->onOffsetChanged = onOffsetChanged;
-    auto *window = new QWidget(WidgetOf(owner), Qt::Window);
-    window->setAttribute(Qt::WA_DeleteOnClose);
+    auto *window = new PointingTopLevel(object, WidgetOf(owner));
     object->window = window;
 
     object->canvas = new PointingCanvasWidget(window);
@@ -443,12 +467,12 @@ HPOINTING OpenPointingWindow(HWND owner, PointingOffsetProc onOffsetChanged)
 
 HPOINTING CurrentPointingWindow()
 {
-    return Current && Current->window ? Current : nullptr;
+    return Current && Current->window && !Current->closed ? Current : nullptr;
 }
 
 void ShowPointingScene(HPOINTING window, const PointingScene &scene)
 {
-    if (!window || !window->window)
+    if (!window || !window->window || window->closed)
         return;
     window->window->setWindowTitle(GbkToUnicode(scene.caption));
     window->canvas->scene = scene;
@@ -459,7 +483,7 @@ void ShowPointingScene(HPOINTING window, const PointingScene &scene)
 
 void ClosePointingWindow(HPOINTING window)
 {
-    if (window && window->window)
+    if (window && window->window && !window->closed)
         window->window->close();
 }
 

@@ -158,8 +158,10 @@ PointingScene BuildPointingScene(const PointingViewInput &input)
     } else {
         scene.roseLines.push_back(declination);
     }
-    if (!MagneticModelCovers(input.decimalYear))
-        scene.roseLines.push_back("磁场模型已过期（适用于2025至2030年），磁偏角仅供参考");
+    if (!MagneticModelCovers(input.decimalYear)) {
+        scene.roseLines.push_back("磁场模型已过期（适用于2025至2030年），");
+        scene.roseLines.push_back("磁偏角仅供参考");
+    }
 
     scene.arc = VisibleArc(siteLongitude, siteLatitude);
     int below = 0;

@@ -147,7 +147,7 @@ TEST(PointingScene, ArcSouthernSitesNothingSelectedAndExpiredModel)
     EXPECT_FALSE(scene.hasSatellite);
     EXPECT_EQ(scene.caption, "指向视图");
     EXPECT_EQ(scene.hint, "请在表中选定一颗卫星");
-    EXPECT_TRUE(Has(scene.roseLines, "磁场模型已过期（适用于2025至2030年），磁偏角仅供参考"));
+    EXPECT_TRUE(Has(scene.roseLines, "磁场模型已过期（适用于2025至2030年），"));
     for (const PointingSatellite &point : scene.arc)
         EXPECT_TRUE(point.bearing < 90 || point.bearing > 270) << point.bearing;
     sydney.selected = 0;
@@ -229,9 +229,12 @@ TEST_F(PointingViewTest, OffsetAngleIsRememberedInTheSettings)
     EXPECT_EQ(settings.value(QStringLiteral("pointing/offsetAngle")).toDouble(), 17.5);
     EXPECT_TRUE(settings.fileName().startsWith(QString::fromLocal8Bit(std::getenv("XDG_CONFIG_HOME"))));
     ClosePointingWindow(window);
-    Settle();
     EXPECT_EQ(CurrentPointingWindow(), nullptr);
+    // Opened again at once, while the closed one is still being freed: a new
+    // window, which outlives the old one's end.
     window = OpenPointingWindow(nullptr, nullptr);
+    Settle();
+    ASSERT_EQ(CurrentPointingWindow(), window);
     EXPECT_EQ(PointingOffsetBox(window)->value(), 17.5);
 
     // A value that is not a number, or out of range, reads as a usable one.
