@@ -3,7 +3,7 @@
 // drawing it into an image at scale 1 and 2, the redraw a frame must hold
 // (16 ms). Beside them, the same view with no satellites, whose drawing is
 // the fixed part: the difference is what the satellites cost.
-#include "bench/ui_bench_main.h"
+#include "ui_bench_main.h"
 #include "platform/pointing_view.h"
 #include "platform/pointing_view_qt.h"
 #include "ui/pointing_view.h"
