@@ -7,6 +7,7 @@
 #include "numeric/x87.h"
 #include "resources/resource_ids.h"
 #include "ui/main_dialog.h"
+#include "ui/pointing_view.h"
 
 #include <algorithm>
 #include <cmath>
@@ -126,4 +127,7 @@ void RefreshResults()
         SetCellText(i, 3, DishAngleTexts.azimuth);
         SetCellText(i, 4, DishAngleTexts.polarization);
     }
+    // The pointing view shows the site the table is for.
+    NotePointingSite();
+    RefreshPointingView();
 }

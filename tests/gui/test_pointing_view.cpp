@@ -2,14 +2,23 @@
 // image by the real widget, and the offset angle kept in the settings.
 #include "tests/gui/gui_support.h"
 
+#include "platform/list_control.h"
+#include "platform/menu.h"
 #include "platform/pointing_view.h"
 #include "platform/pointing_view_qt.h"
+#include "platform/qt_bridge.h"
+#include "resources/resource_ids.h"
+#include "ui/main_dialog.h"
 #include "ui/pointing_view.h"
 
+#include <QAction>
 #include <QDoubleSpinBox>
 #include <QImage>
+#include <QKeySequence>
+#include <QMenu>
 #include <QPainter>
 #include <QSettings>
+#include <QTest>
 #include <QWidget>
 
 #include <algorithm>
@@ -243,4 +252,111 @@ TEST_F(PointingViewTest, OffsetAngleIsRememberedInTheSettings)
     EXPECT_EQ(PointingOffset(), 0.0);
     SetPointingOffset(90);
     EXPECT_EQ(PointingOffset(), 45.0);
+}
+
+namespace {
+
+class MainWindowPointingTest : public ::testing::Test {
+public:
+    TemporaryDirectory directory;
+    HWND window = nullptr;
+
+    void TearDown() override
+    {
+        if (CurrentPointingWindow())
+            ClosePointingWindow(CurrentPointingWindow());
+        if (window)
+            FinishMainWindow(window);
+        Settle();
+    }
+
+    void Command(int id) { SendMessage(MainWindow, WM_COMMAND, MAKEWPARAM(unsigned(id), 0), 0); }
+
+    void Select(int row, bool selected)
+    {
+        ListItem item{};
+        item.state = selected ? UINT(LVIS_SELECTED) : 0u;
+        item.stateMask = LVIS_SELECTED;
+        SendMessage(TableWindow, LVM_SETITEMSTATE, WPARAM(row), reinterpret_cast<LPARAM>(&item));
+    }
+
+    // What the open view draws now.
+    std::vector<std::string> Drawn()
+    {
+        HPOINTING view = CurrentPointingWindow();
+        if (!view)
+            return {};
+        PointingCanvas(view)->grab();
+        return LastPointingTexts(view);
+    }
+
+    QString Caption()
+    {
+        HPOINTING view = CurrentPointingWindow();
+        return view ? PointingWindowWidget(view)->windowTitle() : QString();
+    }
+};
+
+} // namespace
+
+TEST_F(MainWindowPointingTest, OpensFromTheMenuAndFollowsTheSelectionAndTheSite)
+{
+    WriteFile("Satellite.ini", SmallDataFile("", "116.4", "39.9"));
+    window = StartMainWindow();
+    ASSERT_NE(window, nullptr);
+
+    // The item of the satellite menu, which is also the table's right-click
+    // menu, shows its key.
+    QAction *item = nullptr;
+    for (QAction *a : PopupOf(SatelliteMenu)->actions())
+        if (a->data().toInt() == IDM_POINTING_VIEW)
+            item = a;
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(), Screen("指向视图(&P)..."));
+    EXPECT_EQ(item->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+
+    // With nothing selected the view opens and asks for a satellite.
+    Command(IDM_POINTING_VIEW);
+    ASSERT_NE(CurrentPointingWindow(), nullptr);
+    EXPECT_EQ(Caption(), Screen("指向视图"));
+    EXPECT_TRUE(Has(Drawn(), "请在表中选定一颗卫星"));
+
+    // It follows the selection.
+    Select(2, true);
+    EXPECT_EQ(Caption(), Screen("指向视图 - 亚太9号"));
+    EXPECT_TRUE(Has(Drawn(), "真方位角：153.69°（" + CellText(2, 3) + "）"));
+    Select(2, false);
+    Select(0, true);
+    EXPECT_EQ(Caption(), Screen("指向视图 - 亚太6号"));
+
+    // It follows the site of the table's results: typing a new site changes
+    // nothing until it is calculated.
+    const std::vector<std::string> before = Drawn();
+    SetDlgItemText(MainWindow, IDC_LONGITUDE, "87.6");
+    SetDlgItemText(MainWindow, IDC_LATITUDE, "43.8");
+    EXPECT_EQ(Drawn(), before);
+    Command(IDOK);
+    const std::vector<std::string> after = Drawn();
+    EXPECT_NE(after, before);
+    EXPECT_EQ(CellText(0, 3), "南偏东25.02度");
+    EXPECT_TRUE(Has(after, "真方位角：154.98°（南偏东25.02度）"));
+    EXPECT_TRUE(Has(after, "天线仰角：" + CellText(0, 2) + "°"));
+    // 乌鲁木齐: magnetic north lies east of true north.
+    bool east = false;
+    for (const std::string &line : after)
+        east = east || line.rfind("磁偏角：东 ", 0) == 0;
+    EXPECT_TRUE(east);
+
+    // The key opens it again once closed.
+    ClosePointingWindow(CurrentPointingWindow());
+    Settle();
+    ASSERT_EQ(CurrentPointingWindow(), nullptr);
+    QWidget *table = Control(IDC_TABLE);
+    table->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(table->window()));
+    table->setFocus();
+    PressKey(table, Qt::Key_P, Qt::ControlModifier);
+    Settle();
+    ASSERT_NE(CurrentPointingWindow(), nullptr);
+    EXPECT_EQ(Caption(), Screen("指向视图 - 亚太6号"));
 }
