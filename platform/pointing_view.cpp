@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QScreen>
 #include <QSettings>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -413,6 +414,23 @@ private:
     PointingWindowObject *object_;
 };
 
+// Beside the owner, on its right where the screen has room, so that the
+// table stays in sight for choosing another satellite.
+void PlaceBeside(QWidget *window, QWidget *owner)
+{
+    if (!owner || !owner->screen())
+        return;
+    const QRect frame = owner->frameGeometry();
+    const QRect screen = owner->screen()->availableGeometry();
+    // The frame is not known before the window is shown: take the owner's.
+    const QSize size = window->size() + (owner->frameGeometry().size() - owner->size());
+    int x = frame.right() + 8;
+    if (x + size.width() > screen.right())
+        x = std::max(screen.left(), screen.right() - size.width());
+    const int y = std::clamp(frame.top(), screen.top(), std::max(screen.top(), screen.bottom() - size.height() - 8));
+    window->move(x, y);
+}
+
 } // namespace
 
 HPOINTING OpenPointingWindow(HWND owner, PointingOffsetProc onOffsetChanged)
@@ -461,6 +479,7 @@ HPOINTING OpenPointingWindow(HWND owner, PointingOffsetProc onOffsetChanged)
     });
     Current = object;
     window->resize(window->sizeHint());
+    PlaceBeside(window, WidgetOf(owner));
     window->show();
     return object;
 }
