@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -106,6 +107,8 @@ const std::regex DecimalText("-?[0-9]+(\\.[0-9]+)?");
 
 bool IsDecimal(const std::string &text) { return std::regex_match(text, DecimalText); }
 
+const std::regex SatelliteName("[^ ()]+ \\([^()]+[^ ()]\\)");
+
 std::pair<std::string, std::string> SplitAtComma(const std::string &value)
 {
     const std::size_t comma = value.find(',');
@@ -165,13 +168,36 @@ TEST(ShippedData, SatellitesAreNumberedInLongitudeOrderWithoutRepeats)
         EXPECT_LE(value.size(), SatelliteValueLimit) << key;
         EXPECT_TRUE(values.insert(value).second) << "repeated: " << key;
         const auto [longitude, name] = SplitAtComma(value);
-        EXPECT_FALSE(name.empty()) << key;
+        // the usual Chinese name, then the international one in brackets
+        EXPECT_TRUE(std::regex_match(name, SatelliteName)) << key << "=" << value;
         ASSERT_TRUE(IsDecimal(longitude)) << key;
         const long double degrees = std::strtold(longitude.c_str(), nullptr);
         EXPECT_GE(degrees, previous) << key;
         EXPECT_GE(degrees, 55);
         EXPECT_LE(degrees, 180);
         previous = degrees;
+    }
+}
+
+// The slots households and installers aim at most, each under a name that
+// tells the satellite there now.
+TEST(ShippedData, ListsTheHouseholdSatellitesAtTheirSlots)
+{
+    const struct {
+        const char *longitude, *name;
+    } slots[] = {
+        {"76.5", "亚太7号"},   {"87.5", "中星12号"}, {"92.2", "中星9"},    {"98.0", "中星11号"},
+        {"100.5", "亚洲5号"},  {"101.4", "中星9B"},  {"105.5", "亚洲7号"}, {"110.5", "中星10"},
+        {"115.5", "中星6"},    {"122.0", "亚洲9号"}, {"125.0", "中星6D"},  {"130.0", "中星6C"},
+        {"134.0", "亚太6"},    {"138.0", "亚太5C"},
+    };
+    for (const auto &slot : slots) {
+        bool found = false;
+        for (const auto &[key, value] : Section("Satellite")) {
+            const auto [longitude, name] = SplitAtComma(value);
+            found = found || (longitude == slot.longitude && name.find(slot.name) != std::string::npos);
+        }
+        EXPECT_TRUE(found) << slot.name << " at " << slot.longitude;
     }
 }
 
@@ -197,6 +223,55 @@ TEST(ShippedData, CityKeysAreUniqueTypableAndHoldTwoCoordinates)
     // A name several places share is keyed only with its city in front.
     EXPECT_EQ(keys.count("鼓楼区"), 0u);
     EXPECT_EQ(keys.count("福州鼓楼区"), 1u);
+}
+
+// Great-circle distance in km of two points given in degrees.
+double DistanceKm(double east1, double north1, double east2, double north2)
+{
+    constexpr double radian = 3.14159265358979323846 / 180;
+    const double h = std::pow(std::sin((north2 - north1) * radian / 2), 2) +
+                     std::cos(north1 * radian) * std::cos(north2 * radian) *
+                         std::pow(std::sin((east2 - east1) * radian / 2), 2);
+    return 2 * 6371.0 * std::asin(std::sqrt(h));
+}
+
+// Well-known places lie within a few km of their seats, taken from GeoNames
+// (WGS-84): a point at another district of the city, an old seat, a name
+// pointing at another place or a point still in the GCJ-02 datum of Chinese
+// maps is caught. The prefecture-level cities here once stood 30 to 154 km
+// off, at a district other than their seat; 莱芜, 襄樊 and 那曲地区 are former
+// names that must lead to their successors' seats.
+TEST(ShippedData, WellKnownPlacesLieAtTheirSeats)
+{
+    const struct {
+        const char *key;
+        double east, north;
+    } places[] = {
+        {"北京", 116.40, 39.91},      {"上海", 121.46, 31.22},      {"广州", 113.25, 23.12},
+        {"乌鲁木齐", 87.60, 43.80},   {"拉萨", 91.10, 29.65},       {"哈尔滨", 126.65, 45.75},
+        {"成都", 104.07, 30.67},      {"香港", 114.17, 22.28},      {"澳门", 113.55, 22.20},
+        {"澳門", 113.55, 22.20},      {"九龍", 114.18, 22.32},      {"台北", 121.53, 25.05},
+        {"包头", 109.84, 40.65},      {"呼伦贝尔", 119.70, 49.20},  {"克拉玛依", 84.89, 45.58},
+        {"咸阳", 108.70, 34.34},      {"六安", 116.52, 31.74},      {"榆林", 109.74, 38.29},
+        {"承德", 117.96, 40.95},      {"龙岩", 117.02, 25.07},      {"平顶山", 113.30, 33.74},
+        {"安顺", 105.93, 26.25},      {"日照", 119.53, 35.41},      {"宜宾", 104.64, 28.76},
+        {"惠州", 114.42, 23.11},      {"延安", 109.49, 36.60},      {"湖州", 120.09, 30.87},
+        {"三亚", 109.51, 18.24},      {"大兴安岭地区", 124.12, 50.42}, {"可克达拉", 80.63, 43.68},
+        {"五峰土家族自治县", 110.69, 30.20}, {"临平区", 120.30, 30.42}, {"莱芜", 117.66, 36.19},
+        {"襄樊", 112.14, 32.04},      {"那曲地区", 92.06, 31.48},
+    };
+    std::map<std::string, std::string> cities(Section("City").begin(), Section("City").end());
+    for (const auto &place : places) {
+        const auto found = cities.find(place.key);
+        if (found == cities.end()) {
+            ADD_FAILURE() << "no key " << place.key;
+            continue;
+        }
+        const auto [longitude, latitude] = SplitAtComma(found->second);
+        const double km = DistanceKm(std::strtod(longitude.c_str(), nullptr), std::strtod(latitude.c_str(), nullptr),
+                                     place.east, place.north);
+        EXPECT_LT(km, 7.0) << place.key << "=" << found->second;
+    }
 }
 
 // Copies the shipped file into a fresh directory and works there, as the
