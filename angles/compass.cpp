@@ -1,3 +1,4 @@
+// The dish's true bearing, the compass reading and their GBK texts.
 #include "angles/compass.h"
 
 #include <cmath>
@@ -10,20 +11,20 @@
 namespace {
 
 // GBK words.
-constexpr char MagneticWord[] = "\xB4\xC5";              // 磁
-constexpr char SouthWord[] = "\xC4\xCF";                 // 南
-constexpr char NorthWord[] = "\xB1\xB1";                 // 北
-constexpr char TurnedEast[] = "\xC6\xAB\xB6\xAB";        // 偏东
-constexpr char TurnedWest[] = "\xC6\xAB\xCE\xF7";        // 偏西
-constexpr char DueWord[] = "\xD5\xFD";                   // 正
-constexpr char DegreeWord[] = "\xB6\xC8";                // 度
-constexpr char DegreeSign[] = "\xA1\xE3";                // °
+constexpr char MagneticWord[] = "\xB4\xC5";                             // 磁
+constexpr char SouthWord[] = "\xC4\xCF";                                // 南
+constexpr char NorthWord[] = "\xB1\xB1";                                // 北
+constexpr char TurnedEast[] = "\xC6\xAB\xB6\xAB";                       // 偏东
+constexpr char TurnedWest[] = "\xC6\xAB\xCE\xF7";                       // 偏西
+constexpr char DueWord[] = "\xD5\xFD";                                  // 正
+constexpr char DegreeWord[] = "\xB6\xC8";                               // 度
+constexpr char DegreeSign[] = "\xA1\xE3";                               // °
 constexpr char DeclinationLabel[] = "\xB4\xC5\xC6\xAB\xBD\xC7\xA3\xBA"; // 磁偏角：
-constexpr char EastWord[] = "\xB6\xAB";                  // 东
-constexpr char WestWord[] = "\xCE\xF7";                  // 西
-constexpr char Clockwise[] = "\xCB\xB3\xCA\xB1\xD5\xEB\xD7\xAA";     // 顺时针转
-constexpr char AntiClockwise[] = "\xC4\xE6\xCA\xB1\xD5\xEB\xD7\xAA"; // 逆时针转
-constexpr char NoTurn[] = "\xB2\xBB\xD3\xC3\xD7\xAA";                // 不用转
+constexpr char EastWord[] = "\xB6\xAB";                                 // 东
+constexpr char WestWord[] = "\xCE\xF7";                                 // 西
+constexpr char Clockwise[] = "\xCB\xB3\xCA\xB1\xD5\xEB\xD7\xAA";        // 顺时针转
+constexpr char AntiClockwise[] = "\xC4\xE6\xCA\xB1\xD5\xEB\xD7\xAA";    // 逆时针转
+constexpr char NoTurn[] = "\xB2\xBB\xD3\xC3\xD7\xAA";                   // 不用转
 
 double Normalised(double degrees)
 {
@@ -83,8 +84,8 @@ void MagneticWordsText(int tenths, bool southernSite, char *buffer)
     // From south, turning clockwise goes west; from north it goes east.
     const bool west = southernSite ? turn < 0 : turn > 0;
     const int amount = turn < 0 ? -turn : turn;
-    std::sprintf(buffer, "%s%s%s%d.%d%s", MagneticWord, side, west ? TurnedWest : TurnedEast, amount / 10,
-                 amount % 10, DegreeWord);
+    std::sprintf(buffer, "%s%s%s%d.%d%s", MagneticWord, side, west ? TurnedWest : TurnedEast, amount / 10, amount % 10,
+                 DegreeWord);
 }
 
 void DeclinationText(double declination, char *buffer)

@@ -12,7 +12,7 @@ struct DishPointing {
     long double azimuth;      // the table's azimuth angle A, signed
     long double polarization; // degrees, clockwise facing the dish when positive
     bool southernSite;
-    double trueBearing;       // 0 up to 360, clockwise from true north
+    double trueBearing; // 0 up to 360, clockwise from true north
 };
 DishPointing PointDish(long double satelliteLongitude, long double siteLongitude, long double siteLatitude);
 

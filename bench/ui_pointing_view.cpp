@@ -3,10 +3,10 @@
 // drawing it into an image at scale 1 and 2, the redraw a frame must hold
 // (16 ms). Beside them, the same view with no satellites, whose drawing is
 // the fixed part: the difference is what the satellites cost.
-#include "ui_bench_main.h"
 #include "platform/pointing_view.h"
 #include "platform/pointing_view_qt.h"
 #include "ui/pointing_view.h"
+#include "ui_bench_main.h"
 
 #include <QImage>
 #include <QWidget>
@@ -23,7 +23,7 @@ PointingViewInput Input(int satellites)
     input.decimalYear = 2026.9;
     char name[32], longitude[32];
     for (int i = 0; i < satellites; ++i) {
-        std::snprintf(name, sizeof name, "\xD6\xD0\xD0\xC7%d", i);   // 中星
+        std::snprintf(name, sizeof name, "\xD6\xD0\xD0\xC7%d", i); // 中星
         std::snprintf(longitude, sizeof longitude, "%.1f", -60 + 1.5 * i);
         input.rows.push_back({name, longitude});
     }
@@ -63,7 +63,4 @@ BENCHMARK(Redraw)->Args({0, 1})->Args({200, 1})->Args({0, 2})->Args({200, 2})->U
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    return RunWindowBenchmarks(argc, argv, "quorvel-bench-pointing");
-}
+int main(int argc, char **argv) { return RunWindowBenchmarks(argc, argv, "quorvel-bench-pointing"); }

@@ -1,13 +1,11 @@
+// Calendar dates as decimal years.
 #include "geomag/decimal_year.h"
 
 #include <ctime>
 
 namespace {
 
-bool LeapYear(int year)
-{
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
+bool LeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
 } // namespace
 

@@ -1,3 +1,5 @@
+// The pointing view's window: the layout of its four drawings, their
+// painting with QPainter, the offset-angle box and its setting.
 #include "platform/pointing_view.h"
 #include "platform/pointing_view_qt.h"
 
@@ -310,9 +312,9 @@ private:
         }
         p.setPen(kTrueColour);
         for (int e = 0; e <= 90; e += 30)
-            p.drawText(QRectF(plot.x - lineHeight_ * 2.5, layout.SkyY(e) - lineHeight_ / 2, lineHeight_ * 2.2,
-                              lineHeight_),
-                       Qt::AlignRight | Qt::AlignVCenter, QString::number(e) + QChar(0xB0));
+            p.drawText(
+                QRectF(plot.x - lineHeight_ * 2.5, layout.SkyY(e) - lineHeight_ / 2, lineHeight_ * 2.2, lineHeight_),
+                Qt::AlignRight | Qt::AlignVCenter, QString::number(e) + QChar(0xB0));
         // The horizon.
         p.setPen(QPen(kTrueColour, 1.5));
         p.drawLine(QPointF(plot.x, layout.SkyY(0)), QPointF(plot.x + plot.width, layout.SkyY(0)));
@@ -372,16 +374,17 @@ private:
         PanelTexts(p, layout.skyPanel, scene.skyLines);
         if (!scene.hasSatellite && !scene.hint.empty()) {
             p.setPen(kDishColour);
-            Text(p, QRectF(layout.rosePanel.x, layout.roseY + layout.roseRadius * 0.3, layout.rosePanel.width,
-                           lineHeight_),
-                 Qt::AlignCenter, scene.hint);
+            Text(
+                p,
+                QRectF(layout.rosePanel.x, layout.roseY + layout.roseRadius * 0.3, layout.rosePanel.width, lineHeight_),
+                Qt::AlignCenter, scene.hint);
         }
     }
 };
 
 struct PointingWindowObject {
     QPointer<QWidget> window;
-    bool closed = false;   // closed by the user or the program; freed soon after
+    bool closed = false; // closed by the user or the program; freed soon after
     PointingCanvasWidget *canvas = nullptr;
     QDoubleSpinBox *offset = nullptr;
     PointingOffsetProc onOffsetChanged = nullptr;
@@ -484,10 +487,7 @@ HPOINTING OpenPointingWindow(HWND owner, PointingOffsetProc onOffsetChanged)
     return object;
 }
 
-HPOINTING CurrentPointingWindow()
-{
-    return Current && Current->window && !Current->closed ? Current : nullptr;
-}
+HPOINTING CurrentPointingWindow() { return Current && Current->window && !Current->closed ? Current : nullptr; }
 
 void ShowPointingScene(HPOINTING window, const PointingScene &scene)
 {
@@ -519,27 +519,12 @@ void SetPointingOffset(double offsetDegrees)
     Settings().sync();
 }
 
-const PointingLayout &LastPointingLayout(HPOINTING window)
-{
-    return window->canvas->layout;
-}
+const PointingLayout &LastPointingLayout(HPOINTING window) { return window->canvas->layout; }
 
-const std::vector<std::string> &LastPointingTexts(HPOINTING window)
-{
-    return window->canvas->texts;
-}
+const std::vector<std::string> &LastPointingTexts(HPOINTING window) { return window->canvas->texts; }
 
-QWidget *PointingWindowWidget(HPOINTING window)
-{
-    return window ? window->window.data() : nullptr;
-}
+QWidget *PointingWindowWidget(HPOINTING window) { return window ? window->window.data() : nullptr; }
 
-QWidget *PointingCanvas(HPOINTING window)
-{
-    return window ? window->canvas : nullptr;
-}
+QWidget *PointingCanvas(HPOINTING window) { return window ? window->canvas : nullptr; }
 
-QDoubleSpinBox *PointingOffsetBox(HPOINTING window)
-{
-    return window ? window->offset : nullptr;
-}
+QDoubleSpinBox *PointingOffsetBox(HPOINTING window) { return window ? window->offset : nullptr; }

@@ -16,23 +16,23 @@
 #include <vector>
 
 struct PointingSatellite {
-    double bearing;     // degrees clockwise from true north
-    double elevation;   // degrees; below zero it is not on the arc
+    double bearing;   // degrees clockwise from true north
+    double elevation; // degrees; below zero it is not on the arc
     bool selected;
 };
 
 struct PointingScene {
-    std::string caption;          // window caption, GBK
-    bool hasSatellite = false;    // false: nothing selected; the drawings show no dish
-    std::string hint;             // shown instead of the dish's numbers when there is none
-    std::string satelliteName;    // heading of the view, GBK
+    std::string caption;       // window caption, GBK
+    bool hasSatellite = false; // false: nothing selected; the drawings show no dish
+    std::string hint;          // shown instead of the dish's numbers when there is none
+    std::string satelliteName; // heading of the view, GBK
 
-    double trueBearing = 0;       // the dish's bearing from true north
-    double declination = 0;       // magnetic north from true north, east positive
-    double elevation = 0;         // the dish's axis above the horizon
-    double mountElevation = 0;    // what the inclinometer shows: elevation less the offset angle
-    double feedTurn = 0;          // degrees clockwise seen from behind the dish
-    bool southernSite = false;    // the sky view faces north instead of south
+    double trueBearing = 0;    // the dish's bearing from true north
+    double declination = 0;    // magnetic north from true north, east positive
+    double elevation = 0;      // the dish's axis above the horizon
+    double mountElevation = 0; // what the inclinometer shows: elevation less the offset angle
+    double feedTurn = 0;       // degrees clockwise seen from behind the dish
+    bool southernSite = false; // the sky view faces north instead of south
 
     // The texts beside each drawing, GBK, one line each.
     std::vector<std::string> roseLines;
@@ -54,11 +54,11 @@ struct PointingRect {
 };
 struct PointingLayout {
     PointingRect rosePanel, elevationPanel, feedPanel, skyPanel;
-    double roseX = 0, roseY = 0, roseRadius = 0;       // the rose's centre and radius
-    double arrowTipX = 0, arrowTipY = 0;               // the tip of the dish's arrow
-    double gaugeX = 0, gaugeY = 0, gaugeRadius = 0;    // the inclinometer's pivot and radius
-    double feedX = 0, feedY = 0, feedRadius = 0;       // the feed seen from behind
-    PointingRect skyPlot;                              // the sky view's axes
+    double roseX = 0, roseY = 0, roseRadius = 0;    // the rose's centre and radius
+    double arrowTipX = 0, arrowTipY = 0;            // the tip of the dish's arrow
+    double gaugeX = 0, gaugeY = 0, gaugeRadius = 0; // the inclinometer's pivot and radius
+    double feedX = 0, feedY = 0, feedRadius = 0;    // the feed seen from behind
+    PointingRect skyPlot;                           // the sky view's axes
     // Per satellite of the scene: whether it is drawn, and where.
     std::vector<bool> satelliteShown;
     std::vector<double> satelliteX, satelliteY;

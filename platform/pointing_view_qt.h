@@ -7,6 +7,6 @@
 class QWidget;
 class QDoubleSpinBox;
 
-QWidget *PointingWindowWidget(HPOINTING window);   // the top-level window
-QWidget *PointingCanvas(HPOINTING window);         // the drawing
+QWidget *PointingWindowWidget(HPOINTING window); // the top-level window
+QWidget *PointingCanvas(HPOINTING window);       // the drawing
 QDoubleSpinBox *PointingOffsetBox(HPOINTING window);

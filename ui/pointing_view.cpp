@@ -21,7 +21,7 @@ long double ParseLongitude(const std::string &text)
     std::snprintf(buffer, sizeof buffer, "%s", text.c_str());
     long double value = 0;
     if (!TextToReal(buffer, value))
-        value = 0;   // as the calculation counts it
+        value = 0; // as the calculation counts it
     return value;
 }
 
@@ -66,10 +66,7 @@ struct ViewState {
     long double longitude = 0, latitude = 0;
 } State;
 
-void OffsetChanged(HPOINTING, double)
-{
-    RefreshPointingView();
-}
+void OffsetChanged(HPOINTING, double) { RefreshPointingView(); }
 
 PointingViewInput InputFromTable()
 {

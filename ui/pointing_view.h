@@ -11,12 +11,12 @@
 struct PointingViewInput {
     long double siteLongitude = 0, siteLatitude = 0;
     double decimalYear = 2026;
-    double offset = 0;                 // the dish's offset angle, degrees
+    double offset = 0; // the dish's offset angle, degrees
     struct Row {
-        std::string name, longitude;   // the table's texts, GBK
+        std::string name, longitude; // the table's texts, GBK
     };
     std::vector<Row> rows;
-    int selected = -1;                 // the row shown; -1: none
+    int selected = -1; // the row shown; -1: none
 };
 
 PointingScene BuildPointingScene(const PointingViewInput &input);

@@ -207,8 +207,8 @@ TEST_F(PointingViewTest, DrawsTheArrowAtTheBearingAndLeavesBelowHorizonSatellite
         EXPECT_GT(green, 0);
         EXPECT_EQ(stray, 0);
         // The selected satellite is marked in red where it stands.
-        EXPECT_TRUE(Near(image.pixelColor(int(layout.satelliteX[0] * scale), int(layout.satelliteY[0] * scale)),
-                         DishRed));
+        EXPECT_TRUE(
+            Near(image.pixelColor(int(layout.satelliteX[0] * scale), int(layout.satelliteY[0] * scale)), DishRed));
         EXPECT_NEAR(layout.satelliteX[0], layout.SkyX(scene.trueBearing), 1e-9);
         EXPECT_NEAR(layout.satelliteY[0], layout.SkyY(scene.elevation), 1e-9);
     }
