@@ -387,7 +387,8 @@ struct PointingWindowObject {
     bool closed = false; // closed by the user or the program; freed soon after
     PointingCanvasWidget *canvas = nullptr;
     QDoubleSpinBox *offset = nullptr;
-    PointingOffsetProc onOffsetChanged = nullptr;
+    PointingSceneProc sceneNeeded = nullptr;
+    bool requested = false; // a call of sceneNeeded is on its way
 };
 
 namespace {
@@ -436,17 +437,17 @@ void PlaceBeside(QWidget *window, QWidget *owner)
 
 } // namespace
 
-HPOINTING OpenPointingWindow(HWND owner, PointingOffsetProc onOffsetChanged)
+HPOINTING OpenPointingWindow(HWND owner, PointingSceneProc sceneNeeded)
 {
     if (CurrentPointingWindow()) {
-        Current->onOffsetChanged = onOffsetChanged;
+        Current->sceneNeeded = sceneNeeded;
         Current->window->show();
         Current->window->raise();
         Current->window->activateWindow();
         return Current;
     }
     auto *object = new PointingWindowObject;
-    object->onOffsetChanged = onOffsetChanged;
+    object->sceneNeeded = sceneNeeded;
     auto *window = new PointingTopLevel(object, WidgetOf(owner));
     object->window = window;
 
@@ -472,8 +473,7 @@ HPOINTING OpenPointingWindow(HWND owner, PointingOffsetProc onOffsetChanged)
 
     QObject::connect(object->offset, &QDoubleSpinBox::valueChanged, window, [object](double value) {
         SetPointingOffset(value);
-        if (object->onOffsetChanged)
-            object->onOffsetChanged(object, value);
+        RequestPointingScene(object);
     });
     QObject::connect(window, &QObject::destroyed, [object] {
         if (Current == object)
@@ -498,6 +498,21 @@ void ShowPointingScene(HPOINTING window, const PointingScene &scene)
     window->canvas->layout = LayOutPointingScene(scene, window->canvas->width(), window->canvas->height(),
                                                  QFontMetricsF(window->canvas->font()).height() * 1.25);
     window->canvas->update();
+}
+
+void RequestPointingScene(HPOINTING window)
+{
+    if (!window || !window->window || window->closed || window->requested)
+        return;
+    window->requested = true;
+    QMetaObject::invokeMethod(
+        window->window,
+        [window] {
+            window->requested = false;
+            if (!window->closed && window->sceneNeeded)
+                window->sceneNeeded(window);
+        },
+        Qt::QueuedConnection);
 }
 
 void ClosePointingWindow(HPOINTING window)

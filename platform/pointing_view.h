@@ -73,17 +73,21 @@ PointingLayout LayOutPointingScene(const PointingScene &scene, double width, dou
 struct PointingWindowObject;
 using HPOINTING = PointingWindowObject *;
 
-// Called when the user changes the offset angle; the window has already
-// stored it.
-using PointingOffsetProc = void (*)(HPOINTING window, double offsetDegrees);
+// Called when the view needs a new scene: the user has changed the offset
+// angle (already stored), or the program has asked with
+// RequestPointingScene. The answer is ShowPointingScene.
+using PointingSceneProc = void (*)(HPOINTING window);
 
 // Opens the pointing view over owner (a top-level window of its own that
 // stays above it and closes with it). One view at a time: when it is open
 // already, it is brought to the front and returned.
-HPOINTING OpenPointingWindow(HWND owner, PointingOffsetProc onOffsetChanged);
+HPOINTING OpenPointingWindow(HWND owner, PointingSceneProc sceneNeeded);
 // The open view, or nullptr when the user has closed it.
 HPOINTING CurrentPointingWindow();
 void ShowPointingScene(HPOINTING window, const PointingScene &scene);
+// Asks for a new scene once the events at hand have been handled: any number
+// of requests before then give one call of the scene procedure.
+void RequestPointingScene(HPOINTING window);
 void ClosePointingWindow(HPOINTING window);
 
 // The dish's offset angle (degrees, 0 by default), kept in the user's

@@ -66,8 +66,6 @@ struct ViewState {
     long double longitude = 0, latitude = 0;
 } State;
 
-void OffsetChanged(HPOINTING, double) { RefreshPointingView(); }
-
 PointingViewInput InputFromTable()
 {
     PointingViewInput input;
@@ -90,6 +88,8 @@ PointingViewInput InputFromTable()
     input.selected = int(SendMessage(TableWindow, LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED));
     return input;
 }
+
+void SceneNeeded(HPOINTING window) { ShowPointingScene(window, BuildPointingScene(InputFromTable())); }
 
 } // namespace
 
@@ -185,15 +185,11 @@ void NotePointingSite()
     State.latitude = SiteLatitude;
 }
 
-void OpenPointingView()
-{
-    HPOINTING window = OpenPointingWindow(MainWindow, OffsetChanged);
-    ShowPointingScene(window, BuildPointingScene(InputFromTable()));
-}
+void OpenPointingView() { SceneNeeded(OpenPointingWindow(MainWindow, SceneNeeded)); }
 
 void RefreshPointingView()
 {
-    HPOINTING window = CurrentPointingWindow();
-    if (window)
-        ShowPointingScene(window, BuildPointingScene(InputFromTable()));
+    // Selecting or deleting many rows reports each row: the view is brought
+    // up to date once, after them.
+    RequestPointingScene(CurrentPointingWindow());
 }

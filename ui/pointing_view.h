@@ -24,7 +24,7 @@ PointingScene BuildPointingScene(const PointingViewInput &input);
 // Opens the view (or brings it up) for the table's first selected row.
 void OpenPointingView();
 // Shows the site of the last calculation and the selected row in the view,
-// when it is open.
+// when it is open, once the events at hand have been handled.
 void RefreshPointingView();
 // Takes the site that the table's results are for; the view uses it until
 // the next calculation.

@@ -219,14 +219,17 @@ TEST_F(PointingViewTest, OffsetAngleIsRememberedInTheSettings)
     static int calls = 0;
     static double reported = -1;
     SetPointingOffset(0);
-    window = OpenPointingWindow(nullptr, [](HPOINTING, double offset) {
+    window = OpenPointingWindow(nullptr, [](HPOINTING) {
         ++calls;
-        reported = offset;
+        reported = PointingOffset();
     });
     QDoubleSpinBox *box = PointingOffsetBox(window);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->value(), 0.0);
+    box->setValue(17.0);
     box->setValue(17.5);
+    EXPECT_EQ(calls, 0) << "asked for once the events at hand are handled";
+    Settle();
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(reported, 17.5);
     EXPECT_EQ(PointingOffset(), 17.5);
@@ -283,6 +286,7 @@ public:
     // What the open view draws now.
     std::vector<std::string> Drawn()
     {
+        Settle();
         HPOINTING view = CurrentPointingWindow();
         if (!view)
             return {};
@@ -292,6 +296,7 @@ public:
 
     QString Caption()
     {
+        Settle();
         HPOINTING view = CurrentPointingWindow();
         return view ? PointingWindowWidget(view)->windowTitle() : QString();
     }
