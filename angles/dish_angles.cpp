@@ -57,6 +57,41 @@ long double ArcTanDegrees(long double y, bool degrees)
     return FromRadians(X87ArcTan2(y, 1.0L), degrees);
 }
 
+long double DishElevation(long double d, long double latitude)
+{
+    const long double c = CosDegrees(d, true) * CosDegrees(latitude, true);
+    return ArcTanDegrees((c - OrbitRatio) / X87Sqrt(1 - c * c), true);
+}
+
+long double DishAzimuthAngle(long double d, long double latitude)
+{
+    return ArcTanDegrees(TanDegrees(d, true) / SinDegrees(latitude, true), true);
+}
+
+long double DishPolarization(long double d, long double latitude)
+{
+    return ArcTanDegrees(SinDegrees(d, true) / TanDegrees(latitude, true), true);
+}
+
+void AzimuthText(long double a, bool southern, char *out)
+{
+    const char *word = a < 0 ? (southern ? NorthEast : SouthWest) : (southern ? NorthWest : SouthEast);
+    char number[20];
+    RealToText(__builtin_fabsl(a), number, 0, 2);
+    if (std::strcmp(number, "0") == 0) {
+        // Due south or due north: the word for "due" and the first
+        // character of the direction word, no number.
+        std::memcpy(out, DueWord, 2);
+        std::memcpy(out + 2, word, 2);
+        out[4] = '\0';
+    } else {
+        const std::size_t numberLength = std::strlen(number);
+        std::memcpy(out, word, 6);
+        std::memcpy(out + 6, number, numberLength);
+        std::memcpy(out + 6 + numberLength, DegreeWord, 3);
+    }
+}
+
 void ComputeDishAngles(const long double &satelliteLongitude)
 {
     X87Reset();
@@ -73,33 +108,14 @@ void ComputeDishAngles(const long double &satelliteLongitude)
     // longitude difference satellite minus site, not reduced to +-180.
     {
         const long double d = X87Fence(satelliteLongitude - SiteLongitude);
-        const long double c = CosDegrees(d, true) * CosDegrees(SiteLatitude, true);
-        const long double e = ArcTanDegrees((c - OrbitRatio) / X87Sqrt(1 - c * c), true);
-        RealToText(e, DishAngleTexts.elevation, 0, 2);
+        RealToText(DishElevation(d, SiteLatitude), DishAngleTexts.elevation, 0, 2);
     }
     {
         const long double d = X87Fence(satelliteLongitude - SiteLongitude);
-        const long double a = ArcTanDegrees(TanDegrees(d, true) / SinDegrees(SiteLatitude, true), true);
-        const char *word = a < 0 ? (southern ? NorthEast : SouthWest) : (southern ? NorthWest : SouthEast);
-        char number[20];
-        RealToText(__builtin_fabsl(a), number, 0, 2);
-        char *out = DishAngleTexts.azimuth;
-        if (std::strcmp(number, "0") == 0) {
-            // Due south or due north: the word for "due" and the first
-            // character of the direction word, no number.
-            std::memcpy(out, DueWord, 2);
-            std::memcpy(out + 2, word, 2);
-            out[4] = '\0';
-        } else {
-            const std::size_t numberLength = std::strlen(number);
-            std::memcpy(out, word, 6);
-            std::memcpy(out + 6, number, numberLength);
-            std::memcpy(out + 6 + numberLength, DegreeWord, 3);
-        }
+        AzimuthText(DishAzimuthAngle(d, SiteLatitude), southern, DishAngleTexts.azimuth);
     }
     {
         const long double d = X87Fence(satelliteLongitude - SiteLongitude);
-        const long double p = ArcTanDegrees(SinDegrees(d, true) / TanDegrees(SiteLatitude, true), true);
-        RealToText(p, DishAngleTexts.polarization, 0, 2);
+        RealToText(DishPolarization(d, SiteLatitude), DishAngleTexts.polarization, 0, 2);
     }
 }

@@ -35,7 +35,13 @@ const char HelpText[] =
     "否则使用~/.local/share/quorvel/Satellite.ini(设置了XDG_DATA_HOME时为其下的quorvel目录), \n"
     "第一次运行时从程序自带的文件复制, 不会覆盖已有的文件; 也可以用quorvel --file 路径 指定。 \n"
     "文件为GBK编码, CR LF换行; 以UTF-8保存的文件仍按UTF-8读写。 \n"
-    "在终端中运行quorvel --print可以不开窗口输出计算结果, quorvel --help说明全部用法。\r\n";
+    "在终端中运行quorvel --print可以不开窗口输出计算结果, quorvel --help说明全部用法。" HELP_SEPARATOR
+    "八. 真北和磁北:表中的天线方位角从真北(地理上的正北)量起,指南针指的却是磁北, \n"
+    "两者的夹角叫磁偏角,北京约偏西7.6度,东北偏西十多度,新疆偏东2至4度,对星时不可忽略。 \n"
+    "用指南针对星时,请在表中选定一颗卫星,打开\"卫星参数\"菜单中的\"指向视图\"(Ctrl+P), \n"
+    "它按世界地磁模型WMM2025算出本地今天的磁偏角,给出罗盘读数(从磁北顺时针量起,即指南针或手机上的读数)、 \n"
+    "倾角仪贴在盘面上的读数(偏馈天线请填偏馈角)、从天线背后看馈源应转的方向和角度, \n"
+    "以及地平线以上的同步轨道和各颗卫星的位置。WMM2025适用于2025至2030年。\r\n";
 #undef HELP_SEPARATOR
 
 const StringEntry Strings[] = {

@@ -7,6 +7,7 @@
 #include "numeric/x87.h"
 #include "resources/resource_ids.h"
 #include "ui/main_dialog.h"
+#include "ui/pointing_view.h"
 #include "ui/results.h"
 
 #include <algorithm>
@@ -87,4 +88,7 @@ void RefreshResults()
         SetCellText(i, 3, DishAngleTexts.azimuth);
         SetCellText(i, 4, DishAngleTexts.polarization);
     }
+    // The pointing view shows the site the table is for.
+    NotePointingSite();
+    RefreshPointingView();
 }

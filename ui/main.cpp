@@ -4,6 +4,7 @@
 // platform plugin and no fonts. The window is a program of its own, started
 // in this process's place.
 #include "datafile/text_encoding.h"
+#include "geomag/decimal_year.h"
 #include "ui/data_file_choice.h"
 #include "ui/terminal_output.h"
 
@@ -203,10 +204,7 @@ int main(int argc, char **argv)
                               QStringLiteral("invalid date \"%1\": use YYYY-MM-DD").arg(parser.value(date)));
             request.decimalYear = DecimalYear(day.year(), day.month(), day.day());
         } else {
-            const std::time_t now = std::time(nullptr);
-            std::tm today{};
-            gmtime_r(&now, &today);
-            request.decimalYear = DecimalYear(today.tm_year + 1900, today.tm_mon + 1, today.tm_mday);
+            request.decimalYear = TodayAsDecimalYear(); // the same day as the window's pointing view
         }
         request.byCity = parser.isSet(city);
         request.city = datafile::Utf8ToGbk(Local(parser.value(city)));

@@ -2,11 +2,13 @@
 // as JSON.
 #include "ui/terminal_output.h"
 
+#include "angles/compass.h"
 #include "angles/dish_angles.h"
 #include "core/field_limits.h"
 #include "core/gbk_bytes.h"
 #include "datafile/datafile.h"
 #include "datafile/text_encoding.h"
+#include "geomag/decimal_year.h"
 #include "geomag/magnetic_model.h"
 #include "numeric/numeric_text.h"
 #include "ui/results.h"
@@ -28,6 +30,7 @@ constexpr std::size_t CityFieldBytes = CityFieldReadSize - 1;   // what the wind
 struct Row {
     SatelliteEntry entry;
     long double longitude;
+    double bearing; // clockwise from true north, from the same formulas as the table
     std::string elevation, azimuth, polarization;
 };
 
@@ -111,53 +114,6 @@ std::string FormatValue(long double value)
 
 } // namespace
 
-double CompassReading(double bearing, double declination)
-{
-    double reading = std::fmod(bearing - declination, 360.0);
-    if (reading < 0)
-        reading += 360;
-    // One decimal, and 360.0 is north again.
-    reading = std::round(reading * 10) / 10;
-    return reading >= 360 ? 0 : reading;
-}
-
-double DecimalYear(int year, int month, int day)
-{
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    static const int before[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
-    const int dayOfYear = before[month - 1] + day + (leap && month > 2 ? 1 : 0);
-    return year + (dayOfYear - 0.5) / (leap ? 366 : 365);
-}
-
-bool AzimuthBearing(const std::string &azimuth, double &bearing)
-{
-    const std::string south = "南", north = "北", east = "东", west = "西", due = "正";
-    if (azimuth == due + south || azimuth == due + north) {
-        bearing = azimuth == due + south ? 180 : 0;
-        return true;
-    }
-    // A direction word of three characters, the angle, then 度.
-    const std::string degree = "度";
-    if (azimuth.size() <= 6 + degree.size() || azimuth.compare(azimuth.size() - degree.size(), degree.size(), degree) != 0)
-        return false;
-    const std::string from = azimuth.substr(0, 2), toward = azimuth.substr(4, 2);
-    const std::string number = azimuth.substr(6, azimuth.size() - 6 - degree.size());
-    char *end = nullptr;
-    const double angle = std::strtod(number.c_str(), &end);
-    if (end != number.c_str() + number.size() || !std::isfinite(angle))
-        return false;
-    if (from == south && toward == east)
-        bearing = 180 - angle;
-    else if (from == south && toward == west)
-        bearing = 180 + angle;
-    else if (from == north && toward == east)
-        bearing = angle;
-    else if (from == north && toward == west)
-        bearing = angle == 0 ? 0 : 360 - angle;
-    else
-        return false;
-    return true;
-}
 
 namespace {
 
@@ -278,6 +234,7 @@ int PrintResults(const PrintRequest &request, std::string &output, std::string &
         char text[CellTextSize] = {};
         std::strncat(text, entry.longitude.c_str(), sizeof text - 1);
         TextToReal(text, row.longitude);
+        row.bearing = PointDish(row.longitude, SiteLongitude, SiteLatitude).trueBearing;
         row.elevation = DishAngleTexts.elevation;
         row.azimuth = DishAngleTexts.azimuth;
         row.polarization = DishAngleTexts.polarization;
@@ -307,12 +264,9 @@ int PrintResults(const PrintRequest &request, std::string &output, std::string &
     case OutputFormat::Csv:
         output = std::string("longitude,name,elevation,azimuth,bearing,compass,declination,polarization") + eol;
         for (const Row &r : rows) {
-            double bearing = 0;
-            const bool hasBearing = AzimuthBearing(r.azimuth, bearing);
             output += FormatValue(r.longitude) + "," + CsvField(ForTerminal(r.entry.name, request.gbk)) + "," +
                       r.elevation + "," + CsvField(ForTerminal(r.azimuth, request.gbk)) + "," +
-                      (hasBearing ? FormatDegrees(bearing) + "," + FormatTenths(CompassReading(bearing, declination))
-                                  : std::string(",")) +
+                      FormatDegrees(r.bearing) + "," + FormatTenths(CompassReadingTenths(r.bearing, declination) / 10.0) +
                       "," + FormatTenths(declination) + "," + r.polarization + eol;
         }
         break;
@@ -325,15 +279,12 @@ int PrintResults(const PrintRequest &request, std::string &output, std::string &
                            "},\n  \"satellites\": [";
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const Row &r = rows[i];
-            double bearing = 0;
-            const bool hasBearing = AzimuthBearing(r.azimuth, bearing);
             json += std::string(i ? "," : "") + "\n    {\"longitude\": " + FormatValue(r.longitude) +
                     ", \"name\": " + JsonString(datafile::GbkToUtf8(r.entry.name)) +
                     ", \"elevation\": " + NumberOrNull(r.elevation) +
                     ", \"azimuth\": " + JsonString(datafile::GbkToUtf8(r.azimuth)) +
-                    ", \"bearing\": " + (hasBearing ? FormatDegrees(bearing) : std::string("null")) +
-                    ", \"compass\": " +
-                    (hasBearing ? FormatTenths(CompassReading(bearing, declination)) : std::string("null")) +
+                    ", \"bearing\": " + FormatDegrees(r.bearing) +
+                    ", \"compass\": " + FormatTenths(CompassReadingTenths(r.bearing, declination) / 10.0) +
                     ", \"declination\": " + FormatTenths(declination) +
                     ", \"polarization\": " + NumberOrNull(r.polarization) + "}";
         }

@@ -27,15 +27,3 @@ inline constexpr int PrintFailed = 2;
 // for the date; the answer is given all the same.
 int PrintResults(const PrintRequest &request, std::string &output, std::string &error, std::string &warning);
 
-// The bearing from true north, clockwise from 0 to under 360 degrees, of an
-// azimuth text of the table (GBK): 南偏东 a is 180 - a, 南偏西 a is
-// 180 + a, 北偏东 a is a, 北偏西 a is 360 - a, and 正南 and 正北 are 180
-// and 0. False for a text of another form.
-bool AzimuthBearing(const std::string &azimuth, double &bearing);
-
-// The compass reading for a bearing from true north where magnetic north lies
-// declination degrees east of true north: from 0 up to 360, one decimal.
-double CompassReading(double bearing, double declination);
-
-// The decimal year of noon on a day of the Gregorian calendar.
-double DecimalYear(int year, int month, int day);

@@ -7,6 +7,7 @@
 #include "resources/resource_ids.h"
 #include "ui/main_dialog.h"
 #include "ui/terminal_output.h"
+#include "angles/compass.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -23,6 +24,42 @@
 #include <vector>
 
 namespace {
+
+// The bearing from true north, clockwise from 0 to under 360 degrees, of an
+// azimuth text of the table (GBK): 南偏东 a is 180 - a, 南偏西 a is
+// 180 + a, 北偏东 a is a, 北偏西 a is 360 - a, and 正南 and 正北 are 180
+// and 0. False for a text of another form. The printed bearing must agree
+// with the text the table shows.
+bool AzimuthBearing(const std::string &azimuth, double &bearing)
+{
+    const std::string south = "南", north = "北", east = "东", west = "西", due = "正";
+    if (azimuth == due + south || azimuth == due + north) {
+        bearing = azimuth == due + south ? 180 : 0;
+        return true;
+    }
+    // A direction word of three characters, the angle, then 度.
+    const std::string degree = "度";
+    if (azimuth.size() <= 6 + degree.size() || azimuth.compare(azimuth.size() - degree.size(), degree.size(), degree) != 0)
+        return false;
+    const std::string from = azimuth.substr(0, 2), toward = azimuth.substr(4, 2);
+    const std::string number = azimuth.substr(6, azimuth.size() - 6 - degree.size());
+    char *end = nullptr;
+    const double angle = std::strtod(number.c_str(), &end);
+    if (end != number.c_str() + number.size() || !std::isfinite(angle))
+        return false;
+    if (from == south && toward == east)
+        bearing = 180 - angle;
+    else if (from == south && toward == west)
+        bearing = 180 + angle;
+    else if (from == north && toward == east)
+        bearing = angle;
+    else if (from == north && toward == west)
+        bearing = angle == 0 ? 0 : 360 - angle;
+    else
+        return false;
+    return true;
+}
+
 
 // Satellites that show the table's odd corners: blanks around the comma, a
 // name with commas and quotes, a name wider than its column, a longitude
@@ -227,9 +264,5 @@ TEST(TerminalOutput, CompassReadingTurnsTheBearingByTheDeclination)
         double bearing, declination, reading;
     } cases[] = {{180, -7.546, 187.5}, {355, 7, 348}, {5, -7, 12}, {3, 7, 356}, {359.96, 0, 0}, {0, 0, 0}};
     for (const auto &c : cases)
-        EXPECT_EQ(CompassReading(c.bearing, c.declination), c.reading) << c.bearing << " " << c.declination;
-
-    EXPECT_DOUBLE_EQ(DecimalYear(2026, 1, 1), 2026 + 0.5 / 365);
-    EXPECT_DOUBLE_EQ(DecimalYear(2024, 12, 31), 2024 + 365.5 / 366);
-    EXPECT_DOUBLE_EQ(DecimalYear(2100, 3, 1), 2100 + 59.5 / 365);
+        EXPECT_EQ(CompassReadingTenths(c.bearing, c.declination) / 10.0, c.reading) << c.bearing << " " << c.declination;
 }
