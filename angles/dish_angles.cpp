@@ -57,6 +57,62 @@ long double ArcTanDegrees(long double y, bool degrees)
     return FromRadians(X87ArcTan2(y, 1.0L), degrees);
 }
 
+namespace {
+
+// The three formulas, with the latitude's term given: each value rounded
+// once and kept whole, so a term computed beforehand gives the same bits.
+long double ElevationWith(long double d, long double cosLatitude)
+{
+    const long double c = CosDegrees(d, true) * cosLatitude;
+    return ArcTanDegrees((c - OrbitRatio) / X87Sqrt(1 - c * c), true);
+}
+
+long double AzimuthAngleWith(long double d, long double sinLatitude)
+{
+    return ArcTanDegrees(TanDegrees(d, true) / sinLatitude, true);
+}
+
+long double PolarizationWith(long double d, long double tanLatitude)
+{
+    return ArcTanDegrees(SinDegrees(d, true) / tanLatitude, true);
+}
+
+} // namespace
+
+long double DishElevation(long double d, long double latitude)
+{
+    return ElevationWith(d, CosDegrees(latitude, true));
+}
+
+long double DishAzimuthAngle(long double d, long double latitude)
+{
+    return AzimuthAngleWith(d, SinDegrees(latitude, true));
+}
+
+long double DishPolarization(long double d, long double latitude)
+{
+    return PolarizationWith(d, TanDegrees(latitude, true));
+}
+
+void AzimuthText(long double a, bool southern, char *out)
+{
+    const char *word = a < 0 ? (southern ? NorthEast : SouthWest) : (southern ? NorthWest : SouthEast);
+    char number[20];
+    RealToText(__builtin_fabsl(a), number, 0, 2);
+    if (std::strcmp(number, "0") == 0) {
+        // Due south or due north: the word for "due" and the first
+        // character of the direction word, no number.
+        std::memcpy(out, DueWord, 2);
+        std::memcpy(out + 2, word, 2);
+        out[4] = '\0';
+    } else {
+        const std::size_t numberLength = std::strlen(number);
+        std::memcpy(out, word, 6);
+        std::memcpy(out + 6, number, numberLength);
+        std::memcpy(out + 6 + numberLength, DegreeWord, 3);
+    }
+}
+
 SiteTerms PrepareSiteTerms()
 {
     X87Reset();
@@ -85,36 +141,8 @@ void ComputeDishAngles(const long double &satelliteLongitude, const SiteTerms &s
     X87Reset();
 
     // The longitude difference is satellite minus site, not reduced to +-180.
-    // Every value is rounded once to the 64-bit significand and kept whole
-    // in memory, so terms computed once give the bits computed each time.
     const long double d = X87Fence(satelliteLongitude - SiteLongitude);
-    {
-        const long double c = CosDegrees(d, true) * site.cosLatitude;
-        const long double e = ArcTanDegrees((c - OrbitRatio) / X87Sqrt(1 - c * c), true);
-        RealToText(e, DishAngleTexts.elevation, 0, 2);
-    }
-    {
-        const long double a = ArcTanDegrees(TanDegrees(d, true) / site.sinLatitude, true);
-        const bool southern = site.southern;
-        const char *word = a < 0 ? (southern ? NorthEast : SouthWest) : (southern ? NorthWest : SouthEast);
-        char number[20];
-        RealToText(__builtin_fabsl(a), number, 0, 2);
-        char *out = DishAngleTexts.azimuth;
-        if (std::strcmp(number, "0") == 0) {
-            // Due south or due north: the word for "due" and the first
-            // character of the direction word, no number.
-            std::memcpy(out, DueWord, 2);
-            std::memcpy(out + 2, word, 2);
-            out[4] = '\0';
-        } else {
-            const std::size_t numberLength = std::strlen(number);
-            std::memcpy(out, word, 6);
-            std::memcpy(out + 6, number, numberLength);
-            std::memcpy(out + 6 + numberLength, DegreeWord, 3);
-        }
-    }
-    {
-        const long double p = ArcTanDegrees(SinDegrees(d, true) / site.tanLatitude, true);
-        RealToText(p, DishAngleTexts.polarization, 0, 2);
-    }
+    RealToText(ElevationWith(d, site.cosLatitude), DishAngleTexts.elevation, 0, 2);
+    AzimuthText(AzimuthAngleWith(d, site.sinLatitude), site.southern, DishAngleTexts.azimuth);
+    RealToText(PolarizationWith(d, site.tanLatitude), DishAngleTexts.polarization, 0, 2);
 }

@@ -35,6 +35,19 @@ SiteTerms PrepareSiteTerms();
 // changed since PrepareSiteTerms.
 void ComputeDishAngles(const long double &satelliteLongitude, const SiteTerms &site);
 
+// The three values behind those texts, for the longitude difference d
+// (satellite minus site, degrees) and a site latitude that is not zero:
+// the elevation, the azimuth angle A (the direction word follows from its
+// sign and the site's side of the equator: south turned west for A < 0 and
+// east otherwise at a northern site, north turned east for A < 0 and west
+// otherwise at a southern one) and the polarization.
+long double DishElevation(long double d, long double latitude);
+long double DishAzimuthAngle(long double d, long double latitude);
+long double DishPolarization(long double d, long double latitude);
+// The azimuth text of angle A (南偏西16.71度, 正南) into a buffer of at
+// least 50 bytes.
+void AzimuthText(long double a, bool southernSite, char *buffer);
+
 // The ratio of the Earth's radius to the radius of the geostationary orbit,
 // 0.151073 as the nearest extended real (biased exponent 3FFC, significand
 // 9AB2E1693C03BC4D).

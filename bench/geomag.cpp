@@ -83,9 +83,9 @@ void CheckAgreement()
     if (std::fabs(model.declination - plain.declination) > 1e-6 ||
         std::fabs(model.inclination - plain.inclination) > 1e-6 ||
         std::fabs(model.totalIntensity - plain.totalIntensity) > 1e-3) {
-        std::fprintf(stderr, "the plain series disagrees: %.6f %.6f %.3f against %.6f %.6f %.3f\n",
-                     plain.declination, plain.inclination, plain.totalIntensity, model.declination,
-                     model.inclination, model.totalIntensity);
+        std::fprintf(stderr, "the plain series disagrees: %.6f %.6f %.3f against %.6f %.6f %.3f\n", plain.declination,
+                     plain.inclination, plain.totalIntensity, model.declination, model.inclination,
+                     model.totalIntensity);
         std::abort();
     }
 }

@@ -21,6 +21,7 @@ char CityText[SiteTextSize] = "0", LongitudeText[SiteTextSize] = "0", LatitudeTe
 
 namespace {
 
+std::string dataFilePath = DataFileName;
 constexpr std::size_t LocationSize = SiteTextSize;
 constexpr std::size_t SatelliteSize = CellTextSize;
 constexpr std::size_t CitySize = CityValueSize;
@@ -157,13 +158,23 @@ void ForgetParsedFile()
 
 } // namespace
 
+void SetDataFilePath(const std::string &path)
+{
+    dataFilePath = path.empty() ? std::string(DataFileName) : path;
+}
+
+const std::string &DataFilePath()
+{
+    return dataFilePath;
+}
+
 std::vector<SatelliteEntry> LoadDataFile()
 {
     ForgetParsedFile();
     refusal = 0;
     try {
         std::string bytes;
-        const datafile::ReadResult read = datafile::ReadWholeFile(DataFileName, bytes, nullptr, DataFileLimit);
+        const datafile::ReadResult read = datafile::ReadWholeFile(dataFilePath, bytes, nullptr, DataFileLimit);
         if (read == datafile::ReadResult::Failed && (errno == EFBIG || errno == EAGAIN || errno == ENOMEM))
             refusal = errno;
         known = Know(read, bytes); // a missing or unreadable file reads as empty
@@ -206,7 +217,7 @@ bool DataFileChangedSinceLoad()
 {
     try {
         std::string bytes;
-        const datafile::ReadResult read = datafile::ReadWholeFile(DataFileName, bytes, nullptr, DataFileLimit);
+        const datafile::ReadResult read = datafile::ReadWholeFile(dataFilePath, bytes, nullptr, DataFileLimit);
         if (read == datafile::ReadResult::Failed)
             return false;
         const KnownFile now = Know(read, bytes);
@@ -224,7 +235,7 @@ bool SaveDataFile(const std::vector<SatelliteEntry> &rows)
     try {
         // Links are written through: the file they lead to is the one
         // replaced. Every way to false leaves errno telling why, for the user.
-        const std::string path = datafile::FollowLinks(DataFileName);
+        const std::string path = datafile::FollowLinks(dataFilePath);
         if (path.empty())
             return false;
         std::string bytes;
@@ -277,7 +288,7 @@ bool ReadCityCoordinates(const char *name)
     std::string value;
     try {
         static std::string bytes;
-        if (datafile::ReadWholeFile(DataFileName, bytes, nullptr, DataFileLimit) != datafile::ReadResult::Read)
+        if (datafile::ReadWholeFile(dataFilePath, bytes, nullptr, DataFileLimit) != datafile::ReadResult::Read)
             return false;
         if (!parsed || parsed->Bytes() != bytes) {
             ForgetParsedFile();

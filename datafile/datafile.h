@@ -1,5 +1,5 @@
-// The data file Satellite.ini in the current directory: the last site, the
-// satellite list and the hand-kept city table.
+// The data file: the last site, the satellite list and the hand-kept city
+// table. Satellite.ini in the current directory unless another path is set.
 #pragma once
 
 #include "core/field_limits.h"
@@ -17,12 +17,17 @@ struct SatelliteEntry {
 // The site as last loaded, looked up or formatted (GBK, zero-terminated).
 extern char CityText[SiteTextSize], LongitudeText[SiteTextSize], LatitudeText[SiteTextSize];
 
-// The data file's name, in the current directory.
+// The data file's name; the default path is this name in the current directory.
 inline constexpr char DataFileName[] = "Satellite.ini";
 
 // The largest file taken for a data file: far above what 100,000 satellites
 // and 100,000 cities need, and far below what the memory of a desktop holds.
 constexpr std::size_t DataFileLimit = std::size_t{64} << 20;
+
+// The file every operation below reads and writes. A relative path is taken
+// from the current directory at each access; an empty one means the default.
+void SetDataFilePath(const std::string &path);
+const std::string &DataFilePath();
 
 // Reads the Location texts into the three buffers and returns the satellites.
 std::vector<SatelliteEntry> LoadDataFile();

@@ -1,3 +1,6 @@
+// The World Magnetic Model's synthesis: the coefficient table read from the
+// embedded file, then the field at a point from the spherical harmonics to
+// degree 12, carried to the date by the secular variation.
 #include "geomag/magnetic_model.h"
 
 #include <charconv>

@@ -15,7 +15,7 @@ struct WmmCoefficients {
     double h[kWmmMaxDegree + 1][kWmmMaxDegree + 1] = {};
     double gDot[kWmmMaxDegree + 1][kWmmMaxDegree + 1] = {};
     double hDot[kWmmMaxDegree + 1][kWmmMaxDegree + 1] = {};
-    int rows = 0; // coefficient lines read
+    int rows = 0;       // coefficient lines read
     bool valid = false; // header and every degree and order up to 12 present
 };
 

@@ -387,6 +387,14 @@ struct ListObject : WindowObject {
         NotifyDialog(n.header);
     }
 
+    void SelectionChanged()
+    {
+        ListNotify n{};
+        n.header.code = LVN_ITEMCHANGED;
+        n.item = -1;
+        NotifyDialog(n.header);
+    }
+
     void RightClicked(const QPoint &at)
     {
         ListNotify n{};
@@ -441,6 +449,7 @@ WindowObject *MakeList(QWidget *parent, const ControlTemplate &)
     header->setSortIndicatorShown(false);
     header->setContextMenuPolicy(Qt::PreventContextMenu);
     QObject::connect(header, &QHeaderView::sectionClicked, [l](int column) { l->HeaderClicked(column); });
+    QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, [l] { l->SelectionChanged(); });
     l->view = view;
     l->model = model;
     l->widget = view;

@@ -77,9 +77,12 @@ struct NotifyHeader {
 
 enum : UINT {
     NM_RCLICK = UINT(-5),
+    LVN_ITEMCHANGED = UINT(-101),
     LVN_COLUMNCLICK = UINT(-108),
 };
 
+// LVN_ITEMCHANGED: the selection has changed, by the user or the program
+// (item -1); not sent when rows are deleted.
 // LVN_COLUMNCLICK: subItem is the column; NM_RCLICK: item and
 // subItem under the pointer (-1 below the last row), point in the control.
 struct ListNotify {

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QKeySequence>
 #include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -96,7 +97,13 @@ void FillPopup(MenuObject *menu, const MenuItemTemplate *items, int count)
             menu->items.push_back(menu->popup->addMenu(sub->popup));
             menu->popups.push_back(sub);
         } else {
-            QAction *a = menu->popup->addAction(GbkToUnicode(t.text));
+            // A tab parts the item's text from the key that also chooses it
+            // ("...\tCtrl+P"), which the menu shows at the right.
+            const QString text = GbkToUnicode(t.text);
+            const qsizetype tab = text.indexOf(QChar('\t'));
+            QAction *a = menu->popup->addAction(tab < 0 ? text : text.left(tab));
+            if (tab >= 0)
+                a->setShortcut(QKeySequence::fromString(text.mid(tab + 1), QKeySequence::PortableText));
             a->setData(t.command);
             const int command = t.command;
             QObject::connect(a, &QAction::triggered, [menu, command] { menu->Chosen(command); });

@@ -30,7 +30,8 @@ struct DialogTemplate {
 };
 
 struct MenuItemTemplate {
-    const char *text;        // GBK with & mnemonics; nullptr: a separator
+    const char *text;        // GBK with & mnemonics, then a tab and a key ("\tCtrl+P") that
+                             // chooses the item too; nullptr: a separator
     int command;             // 0 for a popup
     const MenuItemTemplate *popup;
     int popupCount;

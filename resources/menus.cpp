@@ -19,6 +19,8 @@ const MenuItemTemplate SatelliteItems[] = {
     {"删除选定卫星(&D)", IDM_DELETE_SATELLITES, nullptr, 0},
     {nullptr, 0, nullptr, 0},
     {"将计算结果拷贝到剪贴板(&C)", IDM_COPY_RESULTS, nullptr, 0},
+    {nullptr, 0, nullptr, 0},
+    {"指向视图(&P)...\tCtrl+P", IDM_POINTING_VIEW, nullptr, 0},
 };
 
 const MenuItemTemplate HelpItems[] = {

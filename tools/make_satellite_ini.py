@@ -28,10 +28,12 @@ import re
 import subprocess
 import sys
 
-KEY_LIMIT = 18          # bytes a user can type into the city field
-TEXT_LIMIT = 19         # bytes of one coordinate text
-VALUE_LIMIT = 29        # bytes of a city value that the program reads
-SATELLITE_VALUE_LIMIT = 126
+# The program's buffer sizes in core/field_limits.h, less the terminating
+# zero; keep them equal when that header changes.
+KEY_LIMIT = 18          # bytes a user can type into the city field: CityFieldReadSize - 1
+TEXT_LIMIT = 19         # bytes of one coordinate text: SiteTextBytes
+VALUE_LIMIT = 29        # bytes of a city value that the program reads: CityValueSize - 1
+SATELLITE_VALUE_LIMIT = 126   # bytes of a satellite value: CellTextSize - 1
 WEST_LIMIT, EAST_LIMIT = 60.0, 180.0   # orbital arc listed for China
 
 # ---------------------------------------------------------------- satellites

@@ -1,7 +1,6 @@
 // Copying the results to the clipboard as a fixed-width text table.
 #pragma once
 
+#include "ui/results.h"   // PutFixedField
+
 void CopyResultsToClipboard();
-// Writes text into a field of exactly width bytes at position, filled with
-// spaces, and moves position past it.
-void PutFixedField(char *&position, const char *text, int width);

@@ -7,21 +7,13 @@
 #include "numeric/x87.h"
 #include "resources/resource_ids.h"
 #include "ui/main_dialog.h"
+#include "ui/pointing_view.h"
+#include "ui/results.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 namespace {
-
-// Whether value rounds (to nearest, ties to even) to a whole number from
-// -bound to bound. A value beyond the 32-bit integer range, an infinity or a
-// NaN is out of range.
-bool RoundsWithin(long double value, int bound)
-{
-    const long double rounded = std::nearbyint(value);
-    return rounded >= -bound && rounded <= bound;
-}
 
 // Formats value with two decimals into a site text.
 void FormatSiteValue(long double value, char *text)
@@ -33,35 +25,14 @@ void FormatSiteValue(long double value, char *text)
     text[n] = '\0';
 }
 
-void Append(const char *text)
-{
-    const std::size_t used = std::strlen(WorkText);
-    std::strncat(WorkText, text, sizeof WorkText - 1 - used);
-}
-
-void AppendCoordinate(long double value, const char *negative, const char *positive)
-{
-    if (value < 0)
-        Append(negative);
-    else if (value > 0)
-        Append(positive);
-    char number[40] = {};
-    RealToText(std::fabs(value), number, 0, 2);
-    Append(number);
-    Append("度");
-}
-
 } // namespace
 
 void ValidateLocation()
 {
-    bool valid = false;
-    GetDlgItemText(MainWindow, IDC_LONGITUDE, WorkText, LongTextSize);
-    if (WorkText[0] != '\0' && TextToReal(WorkText, SiteLongitude)) {
-        GetDlgItemText(MainWindow, IDC_LATITUDE, WorkText, LongTextSize);
-        if (WorkText[0] != '\0' && TextToReal(WorkText, SiteLatitude))
-            valid = RoundsWithin(SiteLatitude, 90) && RoundsWithin(SiteLongitude, 180);
-    }
+    char longitude[LongTextSize], latitude[LongTextSize];
+    GetDlgItemText(MainWindow, IDC_LONGITUDE, longitude, sizeof longitude);
+    GetDlgItemText(MainWindow, IDC_LATITUDE, latitude, sizeof latitude);
+    const bool valid = ReadSite(longitude, latitude);
     EnableWindow(GetDlgItem(MainWindow, IDOK), valid ? TRUE : FALSE);
     EnableMenuItem(MainMenu, IDM_RECALCULATE, MF_BYCOMMAND | (valid ? MF_ENABLED : MF_GRAYED));
 }
@@ -93,14 +64,7 @@ void LookUpCity()
 
 const char *LocationSummary()
 {
-    WorkText[0] = '\0';
-    Append(CityText[0] != '\0' ? CityText : "地名不详");
-    Append("\r\n");
-    Append("经度：");
-    AppendCoordinate(SiteLongitude, "西经", "东经");
-    Append("\r\n");
-    Append("纬度：");
-    AppendCoordinate(SiteLatitude, "南纬", "北纬");
+    FormatLocationSummary(WorkText, sizeof WorkText, CityText);
     return WorkText;
 }
 
@@ -122,11 +86,12 @@ void RefreshResults()
     for (int i = 0; i < rows; ++i) {
         char longitude[CellTextSize];
         GetCellText(i, 1, longitude, sizeof longitude);
-        long double value = 0;
-        TextToReal(longitude, value);   // a text that is not a number counts as 0
-        ComputeDishAngles(value, site);
+        ComputeSatellite(longitude, site);
         SetCellText(i, 2, DishAngleTexts.elevation);
         SetCellText(i, 3, DishAngleTexts.azimuth);
         SetCellText(i, 4, DishAngleTexts.polarization);
     }
+    // The pointing view shows the site the table is for.
+    NotePointingSite();
+    RefreshPointingView();
 }

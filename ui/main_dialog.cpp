@@ -7,6 +7,7 @@
 #include "resources/resource_ids.h"
 #include "ui/clipboard_export.h"
 #include "ui/help_about.h"
+#include "ui/pointing_view.h"
 #include "ui/satellite_editing.h"
 #include "ui/sorting.h"
 
@@ -59,9 +60,13 @@ void RunCommand(unsigned command)
         break;
     case IDM_DELETE_SATELLITES:
         DeleteSelectedSatellites();
+        RefreshPointingView();
         break;
     case IDM_COPY_RESULTS:
         CopyResultsToClipboard();
+        break;
+    case IDM_POINTING_VIEW:
+        OpenPointingView();
         break;
     case IDM_HELP:
         DialogBoxParam(AppInstance, IDD_HELP, MainWindow, HelpDialog, IDD_HELP);
@@ -138,9 +143,10 @@ enum class ExitAnswer { Save, BackToWindow, QuitWithoutSaving };
 // The data file's full name as the user reads it.
 std::string DataFileText()
 {
+    std::string path = DataFilePath();
     char cwd[4096];
-    const std::string name = DataFileName;
-    const std::string path = getcwd(cwd, sizeof cwd) ? std::string(cwd) + "/" + name : name;
+    if (path.front() != '/' && getcwd(cwd, sizeof cwd))
+        path = std::string(cwd) + "/" + path;
     char fileName[1024];
     FileNameToText(path.c_str(), fileName, sizeof fileName);
     return fileName;
@@ -229,6 +235,8 @@ INT_PTR MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
                 SortByColumn(reinterpret_cast<const ListNotify *>(header)->subItem);
             else if (header->code == NM_RCLICK)
                 ShowTableMenu();
+            else if (header->code == LVN_ITEMCHANGED)
+                RefreshPointingView();
         }
         return TRUE;
     }

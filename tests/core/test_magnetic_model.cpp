@@ -1,3 +1,5 @@
+// The magnetic model against NOAA's test values, its years, the poles, and
+// the embedded coefficient file.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,18 +20,12 @@ struct NoaaPoint {
 };
 
 constexpr NoaaPoint kNoaaPoints[] = {
-    {2025.0, 0, 80, 0, 55178.5, 83.21, 1.28},
-    {2025.0, 0, 0, 120, 41064.3, -14.93, -0.16},
-    {2025.0, 0, -80, 240, 54698.2, -72.00, 68.78},
-    {2025.0, 100, 80, 0, 52964.9, 83.26, 0.85},
-    {2025.0, 100, 0, 120, 39032.1, -15.08, -0.15},
-    {2025.0, 100, -80, 240, 52035.0, -72.19, 68.21},
-    {2027.5, 0, 80, 0, 55253.9, 83.24, 2.59},
-    {2027.5, 0, 0, 120, 41036.9, -14.65, -0.24},
-    {2027.5, 0, -80, 240, 54474.2, -71.92, 68.49},
-    {2027.5, 100, 80, 0, 53034.3, 83.29, 2.16},
-    {2027.5, 100, 0, 120, 39007.4, -14.81, -0.23},
-    {2027.5, 100, -80, 240, 51825.7, -72.10, 67.93},
+    {2025.0, 0, 80, 0, 55178.5, 83.21, 1.28},      {2025.0, 0, 0, 120, 41064.3, -14.93, -0.16},
+    {2025.0, 0, -80, 240, 54698.2, -72.00, 68.78}, {2025.0, 100, 80, 0, 52964.9, 83.26, 0.85},
+    {2025.0, 100, 0, 120, 39032.1, -15.08, -0.15}, {2025.0, 100, -80, 240, 52035.0, -72.19, 68.21},
+    {2027.5, 0, 80, 0, 55253.9, 83.24, 2.59},      {2027.5, 0, 0, 120, 41036.9, -14.65, -0.24},
+    {2027.5, 0, -80, 240, 54474.2, -71.92, 68.49}, {2027.5, 100, 80, 0, 53034.3, 83.29, 2.16},
+    {2027.5, 100, 0, 120, 39007.4, -14.81, -0.23}, {2027.5, 100, -80, 240, 51825.7, -72.10, 67.93},
 };
 
 } // namespace
@@ -40,8 +36,8 @@ TEST(MagneticModel, MatchesNoaaTestValues)
     // 0.005° off them and still agree; 0.01° leaves room for that rounding.
     for (const NoaaPoint &point : kNoaaPoints) {
         const MagneticField field = ComputeMagneticField(point.latitude, point.longitude, point.height, point.year);
-        SCOPED_TRACE(::testing::Message() << point.year << " h=" << point.height << " lat=" << point.latitude
-                                          << " lon=" << point.longitude);
+        SCOPED_TRACE(::testing::Message()
+                     << point.year << " h=" << point.height << " lat=" << point.latitude << " lon=" << point.longitude);
         EXPECT_NEAR(field.declination, point.declination, 0.01);
         EXPECT_NEAR(field.inclination, point.inclination, 0.01);
         EXPECT_NEAR(field.totalIntensity, point.intensity, 1.0);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# cmake --install puts the data file, the launcher, the desktop entry and the
-# icon where a desktop finds them, and the installed launcher finds the
-# installed program and data file.
+# cmake --install puts the program, the data file, the desktop entry, the
+# icons, the metadata and the manual page where a desktop finds them, and the
+# installed program finds its window program and its shipped data file
+# wherever the tree is installed.
 #   test_install.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build=$1
@@ -14,28 +15,29 @@ fail() { echo "FAIL: $*"; exit 1; }
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" || { cat "$work/install.log"; fail "install failed"; }
 
 cmp -s "$source/data/Satellite.ini" "$prefix/share/quorvel/Satellite.ini" || fail "data file not installed"
-[ -x "$prefix/bin/quorvel-launch" ] || fail "launcher not installed"
+[ -x "$prefix/bin/quorvel" ] || fail "program not installed"
+[ -x "$prefix/libexec/quorvel/quorvel-window" ] || fail "window program not installed"
+[ ! -e "$prefix/bin/quorvel-launch" ] || fail "the old launcher is still installed"
 desktop="$prefix/share/applications/quorvel.desktop"
-[ -f "$desktop" ] || fail "desktop entry not installed"
-for line in 'Type=Application' 'Name=Quorvel' 'Exec=quorvel-launch' 'Icon=quorvel'; do
+for line in 'Type=Application' 'Name=Quorvel' 'Exec=quorvel' 'Icon=quorvel'; do
   grep -qx -- "$line" "$desktop" || fail "desktop entry lacks $line"
 done
 grep -q '^Name\[zh_CN\]=' "$desktop" || fail "desktop entry has no Chinese name"
-grep -q '^Categories=.*;$' "$desktop" || fail "desktop entry has no categories"
-if [ -f "$source/resources/icons/quorvel-32.png" ]; then
-  cmp -s "$source/resources/icons/quorvel-32.png" "$prefix/share/icons/hicolor/32x32/apps/quorvel.png" \
-    || fail "icon not installed"
-fi
-if [ -f "$build/ui/quorvel" ]; then
-  [ -x "$prefix/bin/quorvel" ] || fail "program not installed"
-fi
+for size in 16 24 32 48 64 128 256 512; do
+  cmp -s "$source/data/icons/hicolor/${size}x${size}/apps/quorvel.png" \
+    "$prefix/share/icons/hicolor/${size}x${size}/apps/quorvel.png" || fail "${size}-pixel icon not installed"
+done
+[ -f "$prefix/share/icons/hicolor/scalable/apps/quorvel.svg" ] || fail "scalable icon not installed"
+[ -f "$prefix/share/metainfo/org.example.quorvel.metainfo.xml" ] || fail "AppStream metadata not installed"
+gzip -t "$prefix/share/man/man1/quorvel.1.gz" || fail "manual page not installed"
 
-# The installed launcher, with a stand-in for the program in a copy of the
-# installed tree, runs it in the user's directory with the installed data.
-cp -a "$prefix" "$work/copy"
-printf '#!/usr/bin/env bash\npwd >"%s"\n' "$work/record" >"$work/copy/bin/quorvel"
-chmod +x "$work/copy/bin/quorvel"
-HOME="$work/home" XDG_DATA_HOME="$work/xdg" "$work/copy/bin/quorvel-launch"
-[ "$(cat "$work/record")" = "$work/xdg/quorvel" ] || fail "launcher ran the program in $(cat "$work/record")"
-cmp -s "$source/data/Satellite.ini" "$work/xdg/quorvel/Satellite.ini" || fail "launcher did not seed the data file"
+# The installed tree, moved elsewhere as a whole, still finds its data file;
+# the window program it starts gets the seeded per-user file.
+mv "$prefix" "$work/moved"
+printf '#!/usr/bin/env bash\nprintf "%%s\\n" "$@" >"%s"\n' "$work/record" >"$work/moved/libexec/quorvel/quorvel-window"
+mkdir "$work/cwd"
+(cd "$work/cwd" && env -u DISPLAY HOME="$work/home" XDG_DATA_HOME="$work/xdg" "$work/moved/bin/quorvel") \
+  || fail "the installed program did not start its window program"
+[ "$(cat "$work/record")" = "$work/xdg/quorvel/Satellite.ini" ] || fail "window program got $(cat "$work/record")"
+cmp -s "$source/data/Satellite.ini" "$work/xdg/quorvel/Satellite.ini" || fail "the per-user file was not seeded"
 echo "install: all checks passed"

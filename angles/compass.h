@@ -1,0 +1,37 @@
+// Pointing a dish with a compass: the dish's true bearing from the pointing
+// formulas, the reading a magnetic compass shows for it, and the texts for
+// both (GBK).
+#pragma once
+
+// The pointing values of one satellite from a site, computed with the same
+// formulas and the same bits as the results table, without touching
+// SiteLongitude, SiteLatitude or DishAngleTexts. A site latitude of zero
+// counts as just north of the equator, as in the table.
+struct DishPointing {
+    long double elevation;    // degrees above the horizon; negative below it
+    long double azimuth;      // the table's azimuth angle A, signed
+    long double polarization; // degrees, clockwise facing the dish when positive
+    bool southernSite;
+    double trueBearing; // 0 up to 360, clockwise from true north
+};
+DishPointing PointDish(long double satelliteLongitude, long double siteLongitude, long double siteLatitude);
+
+// The compass reading in tenths of a degree, 0 to 3599, clockwise from
+// magnetic north: the true bearing less the declination (east positive),
+// rounded to a tenth and taken round the circle.
+int CompassReadingTenths(double trueBearing, double declination);
+
+// Texts written into buffer (at least 32 bytes), zero-terminated, GBK:
+// "187.6°"
+void CompassReadingText(int tenths, char *buffer);
+// The reading in the table's words, marked as magnetic, one decimal:
+// "磁南偏西7.6度", "磁正南"; turned from south at a northern site and from
+// north at a southern one, as the table does.
+void MagneticWordsText(int tenths, bool southernSite, char *buffer);
+// "磁偏角：西 7.6 度", "磁偏角：东 2.5 度", "磁偏角：0.0 度".
+void DeclinationText(double declination, char *buffer);
+
+// Which way to turn the feed seen from behind the dish, looking towards the
+// satellite: the polarization is given facing the dish, so its sense turns
+// round. "顺时针转 12.7 度", "逆时针转 19.9 度", "不用转".
+void FeedTurnText(long double polarization, char *buffer);

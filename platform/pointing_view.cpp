@@ -1,0 +1,545 @@
+// The pointing view's window: the layout of its four drawings, their
+// painting with QPainter, the offset-angle box and its setting.
+#include "platform/pointing_view.h"
+#include "platform/pointing_view_qt.h"
+
+#include "platform/gbk.h"
+#include "platform/qt_bridge.h"
+
+#include <QCloseEvent>
+#include <QDoubleSpinBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QScreen>
+#include <QSettings>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr double kDegree = std::numbers::pi / 180;
+
+const QColor kDishColour(200, 30, 30);
+const QColor kMagneticColour(30, 90, 200);
+const QColor kTrueColour(20, 20, 20);
+const QColor kArcColour(150, 150, 150);
+const QColor kSatelliteColour(30, 130, 60);
+const QColor kGridColour(215, 215, 215);
+
+const char *const kSettingsOffsetKey = "pointing/offsetAngle";
+
+QSettings &Settings()
+{
+    static QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quorvel"),
+                              QStringLiteral("Quorvel"));
+    return settings;
+}
+
+// A bearing as a sky view's horizontal offset from the direction the view
+// faces (south at a northern site, north at a southern one), -180 to 180.
+double FacingOffset(double bearing, bool southernSite)
+{
+    double rel = std::fmod(bearing - (southernSite ? 0.0 : 180.0), 360.0);
+    if (rel > 180)
+        rel -= 360;
+    if (rel <= -180)
+        rel += 360;
+    return rel;
+}
+
+// A point at `bearing` (clockwise from the top) on a circle.
+QPointF OnCircle(double cx, double cy, double radius, double bearing)
+{
+    return {cx + radius * std::sin(bearing * kDegree), cy - radius * std::cos(bearing * kDegree)};
+}
+
+} // namespace
+
+double PointingLayout::SkyX(double bearing) const
+{
+    return skyPlot.x + (FacingOffset(bearing, southernSite) + 90) / 180 * skyPlot.width;
+}
+
+double PointingLayout::SkyY(double elevation) const
+{
+    return skyPlot.y + skyPlot.height - elevation / 90 * skyPlot.height;
+}
+
+PointingLayout LayOutPointingScene(const PointingScene &scene, double width, double height, double lineHeight)
+{
+    PointingLayout layout;
+    layout.southernSite = scene.southernSite;
+    const double margin = 10;
+    const double topHeight = std::max(0.0, (height - 3 * margin) * 0.58);
+    const double columnWidth = std::max(0.0, (width - 4 * margin) / 3);
+    const double y0 = margin;
+    layout.rosePanel = {margin, y0, columnWidth, topHeight};
+    layout.elevationPanel = {2 * margin + columnWidth, y0, columnWidth, topHeight};
+    layout.feedPanel = {3 * margin + 2 * columnWidth, y0, columnWidth, topHeight};
+    layout.skyPanel = {margin, 2 * margin + topHeight, std::max(0.0, width - 2 * margin),
+                       std::max(0.0, height - 3 * margin - topHeight)};
+
+    // Each panel: a heading line, the drawing, then its text lines.
+    auto drawingArea = [&](const PointingRect &panel, std::size_t lines) {
+        const double top = panel.y + lineHeight * 1.4;
+        const double bottom = panel.y + panel.height - lineHeight * double(lines > 0 ? lines - 1 : 0) - 6;
+        return PointingRect{panel.x, top, panel.width, std::max(0.0, bottom - top)};
+    };
+    const PointingRect rose = drawingArea(layout.rosePanel, scene.roseLines.size());
+    // Room round the rose for the labels of the four directions.
+    layout.roseRadius = std::max(0.0, std::min(rose.width, rose.height) / 2 - lineHeight * 1.2);
+    layout.roseX = rose.x + rose.width / 2;
+    layout.roseY = rose.y + rose.height / 2;
+    const QPointF tip = OnCircle(layout.roseX, layout.roseY, layout.roseRadius * 0.92, scene.trueBearing);
+    layout.arrowTipX = tip.x();
+    layout.arrowTipY = tip.y();
+
+    const PointingRect gauge = drawingArea(layout.elevationPanel, scene.elevationLines.size());
+    layout.gaugeRadius = std::max(0.0, std::min(gauge.width - 2 * lineHeight, gauge.height - lineHeight) * 0.9);
+    layout.gaugeX = gauge.x + lineHeight;
+    layout.gaugeY = gauge.y + gauge.height / 2 + layout.gaugeRadius / 2;
+
+    const PointingRect feed = drawingArea(layout.feedPanel, scene.feedLines.size());
+    layout.feedRadius = std::max(0.0, std::min(feed.width, feed.height) / 2 - lineHeight);
+    layout.feedX = feed.x + feed.width / 2;
+    layout.feedY = feed.y + feed.height / 2;
+
+    const PointingRect sky = drawingArea(layout.skyPanel, scene.skyLines.size());
+    const double axisRoom = lineHeight * 2.5;
+    layout.skyPlot = {sky.x + axisRoom, sky.y + lineHeight * 0.5, std::max(0.0, sky.width - 2 * axisRoom),
+                      std::max(0.0, sky.height - lineHeight * 2)};
+
+    const std::size_t n = scene.satellites.size();
+    layout.satelliteShown.assign(n, false);
+    layout.satelliteX.assign(n, 0);
+    layout.satelliteY.assign(n, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        const PointingSatellite &s = scene.satellites[i];
+        const double rel = FacingOffset(s.bearing, scene.southernSite);
+        if (!(s.elevation >= 0) || !(std::fabs(rel) <= 90))
+            continue;
+        layout.satelliteShown[i] = true;
+        layout.satelliteX[i] = layout.SkyX(s.bearing);
+        layout.satelliteY[i] = layout.SkyY(s.elevation);
+    }
+    return layout;
+}
+
+class PointingCanvasWidget : public QWidget {
+public:
+    explicit PointingCanvasWidget(QWidget *parent) : QWidget(parent)
+    {
+        setMinimumSize(640, 480);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+    QSize sizeHint() const override { return {760, 560}; }
+
+    PointingScene scene;
+    PointingLayout layout;
+    std::vector<std::string> texts;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        Paint(painter);
+    }
+
+private:
+    double lineHeight_ = 16;
+
+    void Text(QPainter &p, const QRectF &box, int flags, const std::string &gbk)
+    {
+        texts.push_back(gbk);
+        p.drawText(box, flags, GbkToUnicode(gbk));
+    }
+
+    // A heading line, then the other lines under the drawing.
+    void PanelTexts(QPainter &p, const PointingRect &panel, const std::vector<std::string> &lines)
+    {
+        if (lines.empty())
+            return;
+        QFont bold = font();
+        bold.setBold(true);
+        p.setFont(bold);
+        p.setPen(kTrueColour);
+        Text(p, QRectF(panel.x, panel.y, panel.width, lineHeight_), Qt::AlignLeft | Qt::AlignVCenter, lines[0]);
+        p.setFont(font());
+        double y = panel.y + panel.height - lineHeight_ * double(lines.size() - 1);
+        for (std::size_t i = 1; i < lines.size(); ++i, y += lineHeight_)
+            Text(p, QRectF(panel.x, y, panel.width, lineHeight_), Qt::AlignLeft | Qt::AlignVCenter, lines[i]);
+    }
+
+    void Label(QPainter &p, QPointF at, const QString &text)
+    {
+        const QRectF box(at.x() - 40, at.y() - lineHeight_ / 2, 80, lineHeight_);
+        p.drawText(box, Qt::AlignCenter, text);
+    }
+
+    void Arrow(QPainter &p, QPointF from, QPointF to, const QColor &colour, double width)
+    {
+        p.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(from, to);
+        const double angle = std::atan2(to.y() - from.y(), to.x() - from.x());
+        const double head = 6 + width * 2;
+        QPainterPath path;
+        path.moveTo(to);
+        path.lineTo(to.x() - head * std::cos(angle - 0.4), to.y() - head * std::sin(angle - 0.4));
+        path.lineTo(to.x() - head * std::cos(angle + 0.4), to.y() - head * std::sin(angle + 0.4));
+        path.closeSubpath();
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        p.drawPath(path);
+        p.setBrush(Qt::NoBrush);
+    }
+
+    void PaintRose(QPainter &p)
+    {
+        const double cx = layout.roseX, cy = layout.roseY, r = layout.roseRadius;
+        p.setPen(QPen(kTrueColour, 1.2));
+        p.drawEllipse(QPointF(cx, cy), r, r);
+        for (int b = 0; b < 360; b += 10) {
+            const double inner = b % 90 == 0 ? 0.82 : (b % 30 == 0 ? 0.88 : 0.93);
+            p.setPen(QPen(kTrueColour, b % 90 == 0 ? 1.5 : 0.8));
+            p.drawLine(OnCircle(cx, cy, r * inner, b), OnCircle(cx, cy, r, b));
+        }
+        static const char16_t *const kDirections[] = {u"北", u"东", u"南", u"西"};
+        p.setPen(kTrueColour);
+        for (int i = 0; i < 4; ++i)
+            Label(p, OnCircle(cx, cy, r + lineHeight_ * 0.7, i * 90), QString::fromUtf16(kDirections[i]));
+
+        // True north: a filled mark at the top; magnetic north: a dashed line
+        // at the declination.
+        Label(p, OnCircle(cx, cy, r * 0.68, 0), QStringLiteral(u"真北"));
+        p.setPen(QPen(kMagneticColour, 1.6, Qt::DashLine));
+        p.drawLine(QPointF(cx, cy), OnCircle(cx, cy, r, scene.declination));
+        p.setPen(kMagneticColour);
+        Label(p, OnCircle(cx, cy, r * 0.55, scene.declination + (scene.declination < 0 ? -14 : 14)),
+              QStringLiteral(u"磁北"));
+
+        if (scene.hasSatellite)
+            Arrow(p, QPointF(cx, cy), QPointF(layout.arrowTipX, layout.arrowTipY), kDishColour, 3);
+        p.setPen(Qt::NoPen);
+        p.setBrush(kTrueColour);
+        p.drawEllipse(QPointF(cx, cy), 3, 3);
+        p.setBrush(Qt::NoBrush);
+    }
+
+    void PaintGauge(QPainter &p)
+    {
+        const double gx = layout.gaugeX, gy = layout.gaugeY, r = layout.gaugeRadius;
+        p.setPen(QPen(kTrueColour, 1.2));
+        p.drawArc(QRectF(gx - r, gy - r, 2 * r, 2 * r), 0, 90 * 16);
+        p.drawLine(QPointF(gx, gy), QPointF(gx + r, gy));
+        p.drawLine(QPointF(gx, gy), QPointF(gx, gy - r));
+        auto at = [&](double radius, double elevation) {
+            return QPointF(gx + radius * std::cos(elevation * kDegree), gy - radius * std::sin(elevation * kDegree));
+        };
+        for (int e = 0; e <= 90; e += 10) {
+            p.setPen(QPen(kTrueColour, e % 30 == 0 ? 1.3 : 0.7));
+            p.drawLine(at(r * (e % 30 == 0 ? 0.9 : 0.95), e), at(r, e));
+            if (e % 30 == 0)
+                Label(p, at(r + lineHeight_ * 0.9, e), QString::number(e) + QChar(0xB0));
+        }
+        if (!scene.hasSatellite)
+            return;
+        // The direction of the satellite, and the inclinometer's reading.
+        p.setPen(QPen(kMagneticColour, 1.4, Qt::DashLine));
+        p.drawLine(QPointF(gx, gy), at(r, scene.elevation));
+        const double reading = std::clamp(scene.mountElevation, -20.0, 90.0);
+        Arrow(p, QPointF(gx, gy), at(r * 0.85, reading), kDishColour, 3);
+    }
+
+    void PaintFeed(QPainter &p)
+    {
+        const double cx = layout.feedX, cy = layout.feedY, r = layout.feedRadius;
+        p.setPen(QPen(kTrueColour, 1.2));
+        p.drawEllipse(QPointF(cx, cy), r, r);
+        // The feed's starting position: its cable outlet straight down.
+        p.setPen(QPen(kArcColour, 1.2, Qt::DashLine));
+        p.drawLine(OnCircle(cx, cy, r, 0), OnCircle(cx, cy, r, 180));
+        if (!scene.hasSatellite)
+            return;
+        const double turn = scene.feedTurn;
+        p.setPen(QPen(kDishColour, 3, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(OnCircle(cx, cy, r * 0.9, turn), OnCircle(cx, cy, r * 0.9, turn + 180));
+        p.setPen(Qt::NoPen);
+        p.setBrush(kDishColour);
+        p.drawEllipse(OnCircle(cx, cy, r * 0.9, turn + 180), 6, 6);
+        p.setBrush(Qt::NoBrush);
+        if (std::fabs(turn) >= 0.05) {
+            // The way to turn, round the top of the feed.
+            const double arcRadius = r * 1.12;
+            QPainterPath path;
+            const QRectF box(cx - arcRadius, cy - arcRadius, 2 * arcRadius, 2 * arcRadius);
+            path.arcMoveTo(box, 90);
+            path.arcTo(box, 90, -turn);
+            p.setPen(QPen(kDishColour, 1.6));
+            p.drawPath(path);
+            const QPointF end = OnCircle(cx, cy, arcRadius, turn);
+            const QPointF before = OnCircle(cx, cy, arcRadius, turn - (turn > 0 ? 6 : -6));
+            Arrow(p, before, end, kDishColour, 1.6);
+        }
+    }
+
+    void PaintSky(QPainter &p)
+    {
+        const PointingRect &plot = layout.skyPlot;
+        p.setPen(QPen(kGridColour, 1));
+        for (int e = 30; e <= 90; e += 30)
+            p.drawLine(QPointF(plot.x, layout.SkyY(e)), QPointF(plot.x + plot.width, layout.SkyY(e)));
+        const double facing = scene.southernSite ? 0 : 180;
+        for (int rel = -90; rel <= 90; rel += 30) {
+            const double x = plot.x + (rel + 90) / 180.0 * plot.width;
+            p.setPen(QPen(kGridColour, 1));
+            p.drawLine(QPointF(x, plot.y), QPointF(x, plot.y + plot.height));
+            p.setPen(kTrueColour);
+            const double bearing = std::fmod(facing + rel + 360, 360);
+            QString label = QString::number(int(std::lround(bearing))) + QChar(0xB0);
+            if (rel % 90 == 0) {
+                static const char16_t *const kWords[] = {u"北", u"东", u"南", u"西"};
+                label += QString::fromUtf16(kWords[int(std::lround(bearing)) / 90 % 4]);
+            }
+            Label(p, QPointF(x, plot.y + plot.height + lineHeight_ * 0.8), label);
+        }
+        p.setPen(kTrueColour);
+        for (int e = 0; e <= 90; e += 30)
+            p.drawText(
+                QRectF(plot.x - lineHeight_ * 2.5, layout.SkyY(e) - lineHeight_ / 2, lineHeight_ * 2.2, lineHeight_),
+                Qt::AlignRight | Qt::AlignVCenter, QString::number(e) + QChar(0xB0));
+        // The horizon.
+        p.setPen(QPen(kTrueColour, 1.5));
+        p.drawLine(QPointF(plot.x, layout.SkyY(0)), QPointF(plot.x + plot.width, layout.SkyY(0)));
+
+        // The geostationary arc above the horizon.
+        QPainterPath arc;
+        bool open = false;
+        for (const PointingSatellite &point : scene.arc) {
+            const QPointF at(layout.SkyX(point.bearing), layout.SkyY(std::max(0.0, point.elevation)));
+            if (open)
+                arc.lineTo(at);
+            else
+                arc.moveTo(at);
+            open = true;
+        }
+        p.setPen(QPen(kArcColour, 2));
+        p.drawPath(arc);
+
+        // Every satellite above the horizon; the selected one last, on top.
+        p.setPen(Qt::NoPen);
+        p.setBrush(kSatelliteColour);
+        for (std::size_t i = 0; i < scene.satellites.size(); ++i)
+            if (layout.satelliteShown[i] && !scene.satellites[i].selected)
+                p.drawEllipse(QPointF(layout.satelliteX[i], layout.satelliteY[i]), 3, 3);
+        p.setBrush(Qt::NoBrush);
+        for (std::size_t i = 0; i < scene.satellites.size(); ++i)
+            if (layout.satelliteShown[i] && scene.satellites[i].selected) {
+                const QPointF at(layout.satelliteX[i], layout.satelliteY[i]);
+                p.setPen(Qt::NoPen);
+                p.setBrush(kDishColour);
+                p.drawEllipse(at, 4, 4);
+                p.setBrush(Qt::NoBrush);
+                p.setPen(QPen(kDishColour, 2));
+                p.drawEllipse(at, 8, 8);
+                const QRectF box(at.x() - 120, at.y() - 8 - lineHeight_ * 1.2, 240, lineHeight_);
+                Text(p, box, Qt::AlignCenter, scene.satelliteName);
+            }
+    }
+
+    void Paint(QPainter &p)
+    {
+        texts.clear();
+        p.fillRect(rect(), palette().color(QPalette::Base));
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.setFont(font());
+        lineHeight_ = QFontMetricsF(font()).height() * 1.25;
+        layout = LayOutPointingScene(scene, width(), height(), lineHeight_);
+
+        PaintRose(p);
+        PaintGauge(p);
+        PaintFeed(p);
+        PaintSky(p);
+        PanelTexts(p, layout.rosePanel, scene.roseLines);
+        PanelTexts(p, layout.elevationPanel, scene.elevationLines);
+        PanelTexts(p, layout.feedPanel, scene.feedLines);
+        PanelTexts(p, layout.skyPanel, scene.skyLines);
+        if (!scene.hasSatellite && !scene.hint.empty()) {
+            p.setPen(kDishColour);
+            Text(
+                p,
+                QRectF(layout.rosePanel.x, layout.roseY + layout.roseRadius * 0.3, layout.rosePanel.width, lineHeight_),
+                Qt::AlignCenter, scene.hint);
+        }
+    }
+};
+
+struct PointingWindowObject {
+    QPointer<QWidget> window;
+    bool closed = false; // closed by the user or the program; freed soon after
+    PointingCanvasWidget *canvas = nullptr;
+    QDoubleSpinBox *offset = nullptr;
+    PointingSceneProc sceneNeeded = nullptr;
+    bool requested = false; // a call of sceneNeeded is on its way
+};
+
+namespace {
+
+PointingWindowObject *Current = nullptr;
+
+// The window is freed once its closing has been handled; from the moment it
+// closes it no longer counts as the open view, so the next opening builds a
+// new one.
+class PointingTopLevel : public QWidget {
+public:
+    PointingTopLevel(PointingWindowObject *object, QWidget *parent) : QWidget(parent, Qt::Window), object_(object)
+    {
+        setAttribute(Qt::WA_DeleteOnClose);
+    }
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        object_->closed = true;
+        if (Current == object_)
+            Current = nullptr;
+        QWidget::closeEvent(event);
+    }
+
+private:
+    PointingWindowObject *object_;
+};
+
+// Beside the owner, on its right where the screen has room, so that the
+// table stays in sight for choosing another satellite.
+void PlaceBeside(QWidget *window, QWidget *owner)
+{
+    if (!owner || !owner->screen())
+        return;
+    const QRect frame = owner->frameGeometry();
+    const QRect screen = owner->screen()->availableGeometry();
+    // The frame is not known before the window is shown: take the owner's.
+    const QSize size = window->size() + (owner->frameGeometry().size() - owner->size());
+    int x = frame.right() + 8;
+    if (x + size.width() > screen.right())
+        x = std::max(screen.left(), screen.right() - size.width());
+    const int y = std::clamp(frame.top(), screen.top(), std::max(screen.top(), screen.bottom() - size.height() - 8));
+    window->move(x, y);
+}
+
+} // namespace
+
+HPOINTING OpenPointingWindow(HWND owner, PointingSceneProc sceneNeeded)
+{
+    if (CurrentPointingWindow()) {
+        Current->sceneNeeded = sceneNeeded;
+        Current->window->show();
+        Current->window->raise();
+        Current->window->activateWindow();
+        return Current;
+    }
+    auto *object = new PointingWindowObject;
+    object->sceneNeeded = sceneNeeded;
+    auto *window = new PointingTopLevel(object, WidgetOf(owner));
+    object->window = window;
+
+    object->canvas = new PointingCanvasWidget(window);
+    object->offset = new QDoubleSpinBox(window);
+    object->offset->setRange(0, 45);
+    object->offset->setDecimals(1);
+    object->offset->setSingleStep(0.5);
+    object->offset->setSuffix(QStringLiteral(u" 度"));
+    object->offset->setValue(PointingOffset());
+    auto *label = new QLabel(QStringLiteral(u"偏馈角(&O)："), window);
+    label->setBuddy(object->offset);
+    auto *note = new QLabel(QStringLiteral(u"偏馈天线的支架刻度读数为仰角减去偏馈角；正馈天线填 0。"), window);
+    note->setWordWrap(true);
+
+    auto *row = new QHBoxLayout;
+    row->addWidget(label);
+    row->addWidget(object->offset);
+    row->addWidget(note, 1);
+    auto *column = new QVBoxLayout(window);
+    column->addWidget(object->canvas, 1);
+    column->addLayout(row);
+
+    QObject::connect(object->offset, &QDoubleSpinBox::valueChanged, window, [object](double value) {
+        SetPointingOffset(value);
+        RequestPointingScene(object);
+    });
+    QObject::connect(window, &QObject::destroyed, [object] {
+        if (Current == object)
+            Current = nullptr;
+        delete object;
+    });
+    Current = object;
+    window->resize(window->sizeHint());
+    PlaceBeside(window, WidgetOf(owner));
+    window->show();
+    return object;
+}
+
+HPOINTING CurrentPointingWindow() { return Current && Current->window && !Current->closed ? Current : nullptr; }
+
+void ShowPointingScene(HPOINTING window, const PointingScene &scene)
+{
+    if (!window || !window->window || window->closed)
+        return;
+    window->window->setWindowTitle(GbkToUnicode(scene.caption));
+    window->canvas->scene = scene;
+    window->canvas->layout = LayOutPointingScene(scene, window->canvas->width(), window->canvas->height(),
+                                                 QFontMetricsF(window->canvas->font()).height() * 1.25);
+    window->canvas->update();
+}
+
+void RequestPointingScene(HPOINTING window)
+{
+    if (!window || !window->window || window->closed || window->requested)
+        return;
+    window->requested = true;
+    QMetaObject::invokeMethod(
+        window->window,
+        [window] {
+            window->requested = false;
+            if (!window->closed && window->sceneNeeded)
+                window->sceneNeeded(window);
+        },
+        Qt::QueuedConnection);
+}
+
+void ClosePointingWindow(HPOINTING window)
+{
+    if (window && window->window && !window->closed)
+        window->window->close();
+}
+
+double PointingOffset()
+{
+    bool ok = false;
+    const double value = Settings().value(QString::fromLatin1(kSettingsOffsetKey), 0.0).toDouble(&ok);
+    return ok && std::isfinite(value) ? std::clamp(value, 0.0, 45.0) : 0.0;
+}
+
+void SetPointingOffset(double offsetDegrees)
+{
+    Settings().setValue(QString::fromLatin1(kSettingsOffsetKey), offsetDegrees);
+    Settings().sync();
+}
+
+const PointingLayout &LastPointingLayout(HPOINTING window) { return window->canvas->layout; }
+
+const std::vector<std::string> &LastPointingTexts(HPOINTING window) { return window->canvas->texts; }
+
+QWidget *PointingWindowWidget(HPOINTING window) { return window ? window->window.data() : nullptr; }
+
+QWidget *PointingCanvas(HPOINTING window) { return window ? window->canvas : nullptr; }
+
+QDoubleSpinBox *PointingOffsetBox(HPOINTING window) { return window ? window->offset : nullptr; }

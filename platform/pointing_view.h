@@ -1,0 +1,100 @@
+// The pointing view: a window of its own that shows how to point the dish at
+// one satellite. A compass rose with true north, magnetic north and the
+// dish's bearing; the elevation as an inclinometer on the dish shows it; the
+// feed's turn seen from behind the dish; and the sky, with the arc of the
+// geostationary belt above the horizon and every satellite on it.
+//
+// The program describes what to show in a PointingScene (numbers and GBK
+// texts, worked out by the caller); the window draws it. The window keeps
+// the dish's offset angle in the user's settings and reports a change of it
+// to the program, which answers with a new scene.
+#pragma once
+
+#include "platform/window_system.h"
+
+#include <string>
+#include <vector>
+
+struct PointingSatellite {
+    double bearing;   // degrees clockwise from true north
+    double elevation; // degrees; below zero it is not on the arc
+    bool selected;
+};
+
+struct PointingScene {
+    std::string caption;       // window caption, GBK
+    bool hasSatellite = false; // false: nothing selected; the drawings show no dish
+    std::string hint;          // shown instead of the dish's numbers when there is none
+    std::string satelliteName; // heading of the view, GBK
+
+    double trueBearing = 0;    // the dish's bearing from true north
+    double declination = 0;    // magnetic north from true north, east positive
+    double elevation = 0;      // the dish's axis above the horizon
+    double mountElevation = 0; // what the inclinometer shows: elevation less the offset angle
+    double feedTurn = 0;       // degrees clockwise seen from behind the dish
+    bool southernSite = false; // the sky view faces north instead of south
+
+    // The texts beside each drawing, GBK, one line each.
+    std::vector<std::string> roseLines;
+    std::vector<std::string> elevationLines;
+    std::vector<std::string> feedLines;
+    std::vector<std::string> skyLines;
+
+    // Points of the geostationary arc above the horizon (bearing, elevation),
+    // in order along the belt, and the satellites of the list.
+    std::vector<PointingSatellite> arc;
+    std::vector<PointingSatellite> satellites;
+};
+
+// Where the drawings lie in a window of the given size, in its logical
+// pixels, with text lines of the given height.
+struct PointingRect {
+    double x = 0, y = 0, width = 0, height = 0;
+    bool Contains(double px, double py) const { return px >= x && px <= x + width && py >= y && py <= y + height; }
+};
+struct PointingLayout {
+    PointingRect rosePanel, elevationPanel, feedPanel, skyPanel;
+    double roseX = 0, roseY = 0, roseRadius = 0;    // the rose's centre and radius
+    double arrowTipX = 0, arrowTipY = 0;            // the tip of the dish's arrow
+    double gaugeX = 0, gaugeY = 0, gaugeRadius = 0; // the inclinometer's pivot and radius
+    double feedX = 0, feedY = 0, feedRadius = 0;    // the feed seen from behind
+    PointingRect skyPlot;                           // the sky view's axes
+    // Per satellite of the scene: whether it is drawn, and where.
+    std::vector<bool> satelliteShown;
+    std::vector<double> satelliteX, satelliteY;
+
+    // A point of the sky view from a bearing and an elevation.
+    double SkyX(double bearing) const;
+    double SkyY(double elevation) const;
+    bool southernSite = false;
+};
+PointingLayout LayOutPointingScene(const PointingScene &scene, double width, double height, double lineHeight);
+
+struct PointingWindowObject;
+using HPOINTING = PointingWindowObject *;
+
+// Called when the view needs a new scene: the user has changed the offset
+// angle (already stored), or the program has asked with
+// RequestPointingScene. The answer is ShowPointingScene.
+using PointingSceneProc = void (*)(HPOINTING window);
+
+// Opens the pointing view over owner (a top-level window of its own that
+// stays above it and closes with it). One view at a time: when it is open
+// already, it is brought to the front and returned.
+HPOINTING OpenPointingWindow(HWND owner, PointingSceneProc sceneNeeded);
+// The open view, or nullptr when the user has closed it.
+HPOINTING CurrentPointingWindow();
+void ShowPointingScene(HPOINTING window, const PointingScene &scene);
+// Asks for a new scene once the events at hand have been handled: any number
+// of requests before then give one call of the scene procedure.
+void RequestPointingScene(HPOINTING window);
+void ClosePointingWindow(HPOINTING window);
+
+// The dish's offset angle (degrees, 0 by default), kept in the user's
+// settings of this program.
+double PointingOffset();
+void SetPointingOffset(double offsetDegrees);
+
+// What the view last drew, for the tests: the layout and every text (GBK).
+const PointingLayout &LastPointingLayout(HPOINTING window);
+const std::vector<std::string> &LastPointingTexts(HPOINTING window);

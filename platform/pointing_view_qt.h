@@ -1,0 +1,12 @@
+// The Qt widgets behind the pointing view, for tests and benchmarks that
+// draw it into an image.
+#pragma once
+
+#include "platform/pointing_view.h"
+
+class QWidget;
+class QDoubleSpinBox;
+
+QWidget *PointingWindowWidget(HPOINTING window); // the top-level window
+QWidget *PointingCanvas(HPOINTING window);       // the drawing
+QDoubleSpinBox *PointingOffsetBox(HPOINTING window);

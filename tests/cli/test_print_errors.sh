@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Requests that --print cannot answer end with status 2, a message in Chinese
+# and English on standard error, nothing on standard output, and the data
+# file as it was; a few that look odd but are fine are answered. An answer
+# loads none of the window system's libraries, plugins or fonts.
+#   test_print_errors.sh PROGRAM
+set -euo pipefail
+program=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+cd "$work"
+export HOME="$work/home"
+unset XDG_DATA_HOME DISPLAY QT_QPA_PLATFORM
+printf '[Location]\r\nCity=北京\r\nX=116.4\r\nY=39.9\r\n\r\n[Satellite]\r\n1=105.5,卫星甲\r\n\r\n[City]\r\n北京=116.4,39.9\r\n' >Satellite.ini
+cp Satellite.ini before.ini
+touch -d '2001-01-01' Satellite.ini
+mkdir folder.ini
+
+# status | what stderr must say (English line) | arguments
+cases=(
+  "2|unknown city|--print --city 纽约"
+  "2|invalid site|--print --site 200,10"
+  "2|invalid site|--print --site 116.4,-91"
+  "2|invalid site|--print --site abc,def"
+  "2|--site needs|--print --site 116.4"
+  "2|city name has 1 to 18 bytes|--print --city 一二三四五六七八九十"
+  "2|data file not found|--print --file missing.ini"
+  "2|cannot read the data file|--print --file folder.ini"
+  "2|either --city or --site|--print --city 北京 --site 1,2"
+  "2|unknown format|--print --format xml"
+  "2|unknown encoding|--print --encoding latin1"
+  "2|invalid date|--print --date 2026-13-01"
+  "2|goes with --print only|--city 北京"
+  "2|Unknown option|--print --colour"
+  "2|at most one data file|--print a.ini b.ini"
+  "0||--print --site -74.0,40.7"
+  "0||--print --site=-74.0,40.7 --format csv"
+  "0||--print --city 北京 --encoding gbk"
+  "0||--print -- Satellite.ini"
+  "0||--print --date 2031-01-01 --format json"
+  "0||--help-all"
+)
+for c in "${cases[@]}"; do
+  IFS='|' read -r status message arguments <<<"$c"
+  read -r -a words <<<"$arguments"
+  set +e
+  "$program" "${words[@]}" >out.txt 2>err.txt
+  got=$?
+  set -e
+  [ "$got" = "$status" ] || fail "$arguments: status $got, not $status; stderr: $(cat err.txt)"
+  if [ "$status" != 0 ]; then
+    [ ! -s out.txt ] || fail "$arguments: wrote to standard output"
+    grep -q -- "$message" err.txt || fail "$arguments: stderr lacks '$message': $(cat err.txt)"
+    LC_ALL=C grep -q -P '[\x80-\xff]' err.txt || fail "$arguments: no Chinese line on stderr"
+  else
+    [ -s out.txt ] || fail "$arguments: printed nothing"
+  fi
+done
+cmp -s Satellite.ini before.ini || fail "the data file was changed"
+[ "$(stat -c %Y Satellite.ini)" = "$(date -d 2001-01-01 +%s)" ] || fail "the data file was written"
+LD_DEBUG=files "$program" --print >/dev/null 2>loaded.txt
+if grep -E 'libQt6Gui|libQt6Widgets|/platforms/|fontconfig|libfreetype|libxcb' loaded.txt; then
+  fail "--print loaded window-system libraries"
+fi
+grep -q 'libQt6Core' loaded.txt || fail "LD_DEBUG showed no libraries at all"
+echo "print errors: all cases passed"

@@ -1,0 +1,367 @@
+// The pointing view: what it shows for a site and a satellite, drawn into an
+// image by the real widget, and the offset angle kept in the settings.
+#include "tests/gui/gui_support.h"
+
+#include "platform/list_control.h"
+#include "platform/menu.h"
+#include "platform/pointing_view.h"
+#include "platform/pointing_view_qt.h"
+#include "platform/qt_bridge.h"
+#include "resources/resource_ids.h"
+#include "ui/main_dialog.h"
+#include "ui/pointing_view.h"
+
+#include <QAction>
+#include <QDoubleSpinBox>
+#include <QImage>
+#include <QKeySequence>
+#include <QMenu>
+#include <QPainter>
+#include <QSettings>
+#include <QTest>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The user's settings go to a directory of the test's own, set before
+// anything reads them.
+const bool ConfigHomeSet = [] {
+    static char directory[] = "/tmp/quorvel-pointing-XXXXXX";
+    if (mkdtemp(directory))
+        setenv("XDG_CONFIG_HOME", directory, 1);
+    return true;
+}();
+
+// 北京 on 21 December 2026; the first satellite is selected, the third is
+// more than 90° of longitude away and below the horizon.
+PointingViewInput BeijingInput()
+{
+    PointingViewInput input;
+    input.siteLongitude = 116.4L;
+    input.siteLatitude = 39.9L;
+    input.decimalYear = 2026 + 354.0 / 365;
+    input.rows = {{"亚太7号", "76.5"}, {"中星6A", "125"}, {"大西洋", "-30"}};
+    input.selected = 0;
+    return input;
+}
+
+bool Has(const std::vector<std::string> &lines, const std::string &line)
+{
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+bool Near(QColor a, QColor b)
+{
+    return std::abs(a.red() - b.red()) < 40 && std::abs(a.green() - b.green()) < 40 &&
+           std::abs(a.blue() - b.blue()) < 40;
+}
+
+const QColor DishRed(200, 30, 30);
+const QColor SatelliteGreen(30, 130, 60);
+
+class PointingViewTest : public ::testing::Test {
+public:
+    HPOINTING window = nullptr;
+
+    void TearDown() override
+    {
+        if (CurrentPointingWindow())
+            ClosePointingWindow(CurrentPointingWindow());
+        Settle();
+    }
+
+    // Draws the view at the given size and scale into an image.
+    QImage Draw(const PointingScene &scene, int width, int height, double scale)
+    {
+        window = OpenPointingWindow(nullptr, nullptr);
+        ShowPointingScene(window, scene);
+        QWidget *canvas = PointingCanvas(window);
+        canvas->setFixedSize(width, height);
+        Settle();
+        QImage image(QSize(int(width * scale), int(height * scale)), QImage::Format_RGB32);
+        image.setDevicePixelRatio(scale);
+        image.fill(Qt::white);
+        canvas->render(&image);
+        return image;
+    }
+};
+
+} // namespace
+
+TEST(PointingScene, NumbersAndTextsForASatellite)
+{
+    const PointingScene scene = BuildPointingScene(BeijingInput());
+    ASSERT_TRUE(scene.hasSatellite);
+    EXPECT_EQ(scene.caption, "指向视图 - 亚太7号");
+    // The table gives 南偏西52.51度 for 76.5 from 北京: 232.51 from true
+    // north; magnetic north lies 7.56 west, so the compass reads 240.1.
+    EXPECT_NEAR(scene.trueBearing, 232.51, 0.005);
+    EXPECT_NEAR(scene.declination, -7.56, 0.01);
+    EXPECT_TRUE(Has(scene.roseLines, "真方位角：232.51°（南偏西52.51度）"));
+    EXPECT_TRUE(Has(scene.roseLines, "罗盘读数：240.1°（磁南偏西60.1度）"));
+    EXPECT_TRUE(Has(scene.roseLines, "磁偏角：西 7.6 度"));
+    EXPECT_TRUE(Has(scene.elevationLines, "天线仰角：28.42°"));
+    EXPECT_TRUE(Has(scene.elevationLines, "倾角仪读数：28.4°"));
+    // Polarization -37.49 facing the dish: clockwise seen from behind it.
+    EXPECT_TRUE(Has(scene.feedLines, "极化角：-37.49°"));
+    EXPECT_TRUE(Has(scene.feedLines, "顺时针转 37.5 度"));
+    EXPECT_NEAR(scene.feedTurn, 37.49, 0.005);
+    EXPECT_TRUE(Has(scene.skyLines, "地平线以上 2 颗，地平线以下 1 颗未画出"));
+    for (const std::string &line : scene.roseLines)
+        EXPECT_EQ(line.find("过期"), std::string::npos) << "the model covers 2026";
+
+    // The offset angle comes off the inclinometer reading only.
+    PointingViewInput offset = BeijingInput();
+    offset.offset = 22.5;
+    const PointingScene offsetScene = BuildPointingScene(offset);
+    EXPECT_TRUE(Has(offsetScene.elevationLines, "天线仰角：28.42°"));
+    EXPECT_TRUE(Has(offsetScene.elevationLines, "偏馈角：22.5°"));
+    EXPECT_TRUE(Has(offsetScene.elevationLines, "倾角仪读数：5.9°"));
+}
+
+TEST(PointingScene, ArcSouthernSitesNothingSelectedAndExpiredModel)
+{
+    // The arc stays above the horizon and runs from east through south to
+    // west; its ends touch the horizon.
+    const PointingScene beijing = BuildPointingScene(BeijingInput());
+    ASSERT_GT(beijing.arc.size(), 100u);
+    for (const PointingSatellite &point : beijing.arc) {
+        EXPECT_GE(point.elevation, 0);
+        EXPECT_GT(point.bearing, 90);
+        EXPECT_LT(point.bearing, 270);
+    }
+    EXPECT_NEAR(beijing.arc.front().elevation, 0, 1e-9);
+    EXPECT_NEAR(beijing.arc.back().elevation, 0, 1e-9);
+    // Along growing longitude: from the west end of the arc to the east end.
+    EXPECT_GT(beijing.arc.front().bearing, 180);
+    EXPECT_LT(beijing.arc.back().bearing, 180);
+
+    // Sydney faces north; nothing selected gives a hint and no dish; a
+    // date past the model's years is said so.
+    PointingViewInput sydney;
+    sydney.siteLongitude = 151.2L;
+    sydney.siteLatitude = -33.87L;
+    sydney.decimalYear = 2031.2;
+    sydney.rows = {{"a", "166"}};
+    sydney.selected = -1;
+    const PointingScene scene = BuildPointingScene(sydney);
+    EXPECT_TRUE(scene.southernSite);
+    EXPECT_FALSE(scene.hasSatellite);
+    EXPECT_EQ(scene.caption, "指向视图");
+    EXPECT_EQ(scene.hint, "请在表中选定一颗卫星");
+    EXPECT_TRUE(Has(scene.roseLines, "磁场模型已过期（适用于2025至2030年），"));
+    for (const PointingSatellite &point : scene.arc)
+        EXPECT_TRUE(point.bearing < 90 || point.bearing > 270) << point.bearing;
+    sydney.selected = 0;
+    EXPECT_TRUE(Has(BuildPointingScene(sydney).roseLines, "真方位角：25.36°（北偏东25.36度）"));
+}
+
+TEST_F(PointingViewTest, DrawsTheArrowAtTheBearingAndLeavesBelowHorizonSatellitesOut)
+{
+    const PointingScene scene = BuildPointingScene(BeijingInput());
+    for (const double scale : {1.0, 2.0}) {
+        SCOPED_TRACE(scale);
+        const QImage image = Draw(scene, 760, 560, scale);
+        const PointingLayout &layout = LastPointingLayout(window);
+
+        // Every text of the scene is drawn, as the scene has it.
+        const std::vector<std::string> &drawn = LastPointingTexts(window);
+        for (const auto *lines : {&scene.roseLines, &scene.elevationLines, &scene.feedLines, &scene.skyLines})
+            for (const std::string &line : *lines)
+                EXPECT_TRUE(Has(drawn, line)) << line;
+
+        // The red pixels of the rose lie along the dish's bearing.
+        double sumX = 0, sumY = 0;
+        int count = 0;
+        const PointingRect &rose = layout.rosePanel;
+        for (int y = int(rose.y * scale); y < int((rose.y + rose.height) * scale); ++y)
+            for (int x = int(rose.x * scale); x < int((rose.x + rose.width) * scale); ++x)
+                if (Near(image.pixelColor(x, y), DishRed)) {
+                    sumX += x / scale - layout.roseX;
+                    sumY += y / scale - layout.roseY;
+                    ++count;
+                }
+        ASSERT_GT(count, 50);
+        const double angle = std::atan2(sumX, -sumY) * 180 / std::numbers::pi;
+        EXPECT_NEAR(std::fmod(angle + 360, 360), scene.trueBearing, 2.0);
+
+        // In the sky, satellite dots only where the two satellites above the
+        // horizon are; the third, below it, has no place and no pixels.
+        ASSERT_EQ(layout.satelliteShown, (std::vector<bool>{true, true, false}));
+        const PointingRect &plot = layout.skyPlot;
+        int green = 0, stray = 0;
+        for (int y = int(plot.y * scale); y < int((plot.y + plot.height) * scale); ++y)
+            for (int x = int(plot.x * scale); x < int((plot.x + plot.width) * scale); ++x)
+                if (Near(image.pixelColor(x, y), SatelliteGreen)) {
+                    ++green;
+                    if (std::hypot(x / scale - layout.satelliteX[1], y / scale - layout.satelliteY[1]) > 5)
+                        ++stray;
+                }
+        EXPECT_GT(green, 0);
+        EXPECT_EQ(stray, 0);
+        // The selected satellite is marked in red where it stands.
+        EXPECT_TRUE(
+            Near(image.pixelColor(int(layout.satelliteX[0] * scale), int(layout.satelliteY[0] * scale)), DishRed));
+        EXPECT_NEAR(layout.satelliteX[0], layout.SkyX(scene.trueBearing), 1e-9);
+        EXPECT_NEAR(layout.satelliteY[0], layout.SkyY(scene.elevation), 1e-9);
+    }
+}
+
+TEST_F(PointingViewTest, OffsetAngleIsRememberedInTheSettings)
+{
+    static int calls = 0;
+    static double reported = -1;
+    SetPointingOffset(0);
+    window = OpenPointingWindow(nullptr, [](HPOINTING) {
+        ++calls;
+        reported = PointingOffset();
+    });
+    QDoubleSpinBox *box = PointingOffsetBox(window);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->value(), 0.0);
+    box->setValue(17.0);
+    box->setValue(17.5);
+    EXPECT_EQ(calls, 0) << "asked for once the events at hand are handled";
+    Settle();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(reported, 17.5);
+    EXPECT_EQ(PointingOffset(), 17.5);
+
+    // A fresh reader of the user's settings finds it, and a reopened view
+    // starts from it.
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quorvel"),
+                       QStringLiteral("Quorvel"));
+    EXPECT_EQ(settings.value(QStringLiteral("pointing/offsetAngle")).toDouble(), 17.5);
+    EXPECT_TRUE(settings.fileName().startsWith(QString::fromLocal8Bit(std::getenv("XDG_CONFIG_HOME"))));
+    ClosePointingWindow(window);
+    EXPECT_EQ(CurrentPointingWindow(), nullptr);
+    // Opened again at once, while the closed one is still being freed: a new
+    // window, which outlives the old one's end.
+    window = OpenPointingWindow(nullptr, nullptr);
+    Settle();
+    ASSERT_EQ(CurrentPointingWindow(), window);
+    EXPECT_EQ(PointingOffsetBox(window)->value(), 17.5);
+
+    // A value that is not a number, or out of range, reads as a usable one.
+    settings.setValue(QStringLiteral("pointing/offsetAngle"), QStringLiteral("abc"));
+    settings.sync();
+    EXPECT_EQ(PointingOffset(), 0.0);
+    SetPointingOffset(90);
+    EXPECT_EQ(PointingOffset(), 45.0);
+}
+
+namespace {
+
+class MainWindowPointingTest : public ::testing::Test {
+public:
+    TemporaryDirectory directory;
+    HWND window = nullptr;
+
+    void TearDown() override
+    {
+        if (CurrentPointingWindow())
+            ClosePointingWindow(CurrentPointingWindow());
+        if (window)
+            FinishMainWindow(window);
+        Settle();
+    }
+
+    void Command(int id) { SendMessage(MainWindow, WM_COMMAND, MAKEWPARAM(unsigned(id), 0), 0); }
+
+    void Select(int row, bool selected)
+    {
+        ListItem item{};
+        item.state = selected ? UINT(LVIS_SELECTED) : 0u;
+        item.stateMask = LVIS_SELECTED;
+        SendMessage(TableWindow, LVM_SETITEMSTATE, WPARAM(row), reinterpret_cast<LPARAM>(&item));
+    }
+
+    // What the open view draws now.
+    std::vector<std::string> Drawn()
+    {
+        Settle();
+        HPOINTING view = CurrentPointingWindow();
+        if (!view)
+            return {};
+        PointingCanvas(view)->grab();
+        return LastPointingTexts(view);
+    }
+
+    QString Caption()
+    {
+        Settle();
+        HPOINTING view = CurrentPointingWindow();
+        return view ? PointingWindowWidget(view)->windowTitle() : QString();
+    }
+};
+
+} // namespace
+
+TEST_F(MainWindowPointingTest, OpensFromTheMenuAndFollowsTheSelectionAndTheSite)
+{
+    WriteFile("Satellite.ini", SmallDataFile("", "116.4", "39.9"));
+    window = StartMainWindow();
+    ASSERT_NE(window, nullptr);
+
+    // The item of the satellite menu, which is also the table's right-click
+    // menu, shows its key.
+    QAction *item = nullptr;
+    for (QAction *a : PopupOf(SatelliteMenu)->actions())
+        if (a->data().toInt() == IDM_POINTING_VIEW)
+            item = a;
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(), Screen("指向视图(&P)..."));
+    EXPECT_EQ(item->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+
+    // With nothing selected the view opens and asks for a satellite.
+    Command(IDM_POINTING_VIEW);
+    ASSERT_NE(CurrentPointingWindow(), nullptr);
+    EXPECT_EQ(Caption(), Screen("指向视图"));
+    EXPECT_TRUE(Has(Drawn(), "请在表中选定一颗卫星"));
+
+    // It follows the selection.
+    Select(2, true);
+    EXPECT_EQ(Caption(), Screen("指向视图 - 亚太9号"));
+    EXPECT_TRUE(Has(Drawn(), "真方位角：153.69°（" + CellText(2, 3) + "）"));
+    Select(2, false);
+    Select(0, true);
+    EXPECT_EQ(Caption(), Screen("指向视图 - 亚太6号"));
+
+    // It follows the site of the table's results: typing a new site changes
+    // nothing until it is calculated.
+    const std::vector<std::string> before = Drawn();
+    SetDlgItemText(MainWindow, IDC_LONGITUDE, "87.6");
+    SetDlgItemText(MainWindow, IDC_LATITUDE, "43.8");
+    EXPECT_EQ(Drawn(), before);
+    Command(IDOK);
+    const std::vector<std::string> after = Drawn();
+    EXPECT_NE(after, before);
+    EXPECT_EQ(CellText(0, 3), "南偏东25.02度");
+    EXPECT_TRUE(Has(after, "真方位角：154.98°（南偏东25.02度）"));
+    EXPECT_TRUE(Has(after, "天线仰角：" + CellText(0, 2) + "°"));
+    // 乌鲁木齐: magnetic north lies east of true north.
+    bool east = false;
+    for (const std::string &line : after)
+        east = east || line.rfind("磁偏角：东 ", 0) == 0;
+    EXPECT_TRUE(east);
+
+    // The key opens it again once closed.
+    ClosePointingWindow(CurrentPointingWindow());
+    Settle();
+    ASSERT_EQ(CurrentPointingWindow(), nullptr);
+    QWidget *table = Control(IDC_TABLE);
+    table->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(table->window()));
+    table->setFocus();
+    PressKey(table, Qt::Key_P, Qt::ControlModifier);
+    Settle();
+    ASSERT_NE(CurrentPointingWindow(), nullptr);
+    EXPECT_EQ(Caption(), Screen("指向视图 - 亚太6号"));
+}

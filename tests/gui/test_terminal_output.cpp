@@ -1,0 +1,268 @@
+// quorvel --print answers as the window does: for the same data file and
+// site its text is the window's clipboard text (both flavours, byte for
+// byte), and its CSV and JSON rows hold the window's cells. It runs with no
+// display at all.
+#include "tests/gui/gui_support.h"
+
+#include "resources/resource_ids.h"
+#include "ui/main_dialog.h"
+#include "ui/terminal_output.h"
+#include "angles/compass.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMimeData>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The bearing from true north, clockwise from 0 to under 360 degrees, of an
+// azimuth text of the table (GBK): 南偏东 a is 180 - a, 南偏西 a is
+// 180 + a, 北偏东 a is a, 北偏西 a is 360 - a, and 正南 and 正北 are 180
+// and 0. False for a text of another form. The printed bearing must agree
+// with the text the table shows.
+bool AzimuthBearing(const std::string &azimuth, double &bearing)
+{
+    const std::string south = "南", north = "北", east = "东", west = "西", due = "正";
+    if (azimuth == due + south || azimuth == due + north) {
+        bearing = azimuth == due + south ? 180 : 0;
+        return true;
+    }
+    // A direction word of three characters, the angle, then 度.
+    const std::string degree = "度";
+    if (azimuth.size() <= 6 + degree.size() || azimuth.compare(azimuth.size() - degree.size(), degree.size(), degree) != 0)
+        return false;
+    const std::string from = azimuth.substr(0, 2), toward = azimuth.substr(4, 2);
+    const std::string number = azimuth.substr(6, azimuth.size() - 6 - degree.size());
+    char *end = nullptr;
+    const double angle = std::strtod(number.c_str(), &end);
+    if (end != number.c_str() + number.size() || !std::isfinite(angle))
+        return false;
+    if (from == south && toward == east)
+        bearing = 180 - angle;
+    else if (from == south && toward == west)
+        bearing = 180 + angle;
+    else if (from == north && toward == east)
+        bearing = angle;
+    else if (from == north && toward == west)
+        bearing = angle == 0 ? 0 : 360 - angle;
+    else
+        return false;
+    return true;
+}
+
+
+// Satellites that show the table's odd corners: blanks around the comma, a
+// name with commas and quotes, a name wider than its column, a longitude
+// that is not a number, one due south of 上海 and one far west.
+const std::string Satellites = "[Satellite]\r\n1=105.5,亚太6号\r\n2=100.5 , 卫星乙\r\n3=-30,卫星丙,备用\r\n"
+                               "4=121.4,正南\"星\"\r\n5=abc,不是数字\r\n6=76.5,名字很长的一颗卫星名字很长的一颗卫星名字\r\n\r\n";
+const std::string Cities = "[City]\r\n北京=116.4,39.9\r\n上海=121.4, 31.2\r\n";
+
+std::string DataFile(const std::string &city, const std::string &x, const std::string &y)
+{
+    return "[Location]\r\nCity=" + city + "\r\nX=" + x + "\r\nY=" + y + "\r\n\r\n" + Satellites + Cities;
+}
+
+struct Answer {
+    int status = -1;
+    QByteArray out, err;
+};
+
+// The program with neither a display nor a platform named.
+Answer Print(const QStringList &arguments)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(QUORVEL_PROGRAM), QStringList{QStringLiteral("--print")} + arguments);
+    process.waitForFinished(20000);
+    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+std::string Bytes(const QByteArray &bytes)
+{
+    return std::string(bytes.constData(), std::size_t(bytes.size()));
+}
+
+// One CSV line into its fields, quotes undone.
+std::vector<std::string> CsvFields(const std::string &line)
+{
+    std::vector<std::string> fields(1);
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"')
+            fields.back() += line[++i];
+        else if (c == '"')
+            quoted = !quoted;
+        else if (c == ',' && !quoted)
+            fields.emplace_back();
+        else
+            fields.back() += c;
+    }
+    return fields;
+}
+
+std::vector<std::string> Lines(const std::string &text, const std::string &eol)
+{
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.find(eol, at);
+        lines.push_back(text.substr(at, end - at));
+        at = end == std::string::npos ? text.size() : end + eol.size();
+    }
+    return lines;
+}
+
+struct Case {
+    const char *name;
+    std::string windowFile;           // what the window starts with
+    std::string printFile;            // what --print reads
+    QStringList arguments;            // and how it is asked
+};
+
+} // namespace
+
+TEST(TerminalOutput, PrintsWhatTheWindowShowsAndCopies)
+{
+    const Case cases[] = {
+        {"the file's city", DataFile("上海", "0", "0"), DataFile("上海", "0", "0"), {}},
+        {"an unknown saved city keeps the saved site", DataFile("火星", "100", "20"), DataFile("火星", "100", "20"), {}},
+        {"no city, southern and western site", DataFile("", "-74.5", "-33.25"), DataFile("", "-74.5", "-33.25"), {}},
+        {"--city", DataFile("上海", "0", "0"), DataFile("北京", "1", "2"), {QStringLiteral("--city"), QStringLiteral("上海")}},
+        {"--site", DataFile("", "87.6", "43.8"), DataFile("北京", "1", "2"), {QStringLiteral("--site"), QStringLiteral("87.6,43.8")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryDirectory directory;
+        WriteFile("Satellite.ini", c.windowFile);
+        WriteFile("print.ini", c.printFile);
+        HWND window = StartMainWindow();
+        ASSERT_NE(window, nullptr);
+        SendMessage(MainWindow, WM_COMMAND, MAKEWPARAM(IDM_COPY_RESULTS, 0), 0);
+        const QMimeData *mime = QApplication::clipboard()->mimeData();
+        ASSERT_NE(mime, nullptr);
+        const std::string copiedGbk = Bytes(mime->data(QStringLiteral("text/plain;charset=GBK")));
+        const QString copiedText = mime->text();
+        const int rows = int(SendMessage(TableWindow, LVM_GETITEMCOUNT, 0, 0));
+        std::vector<std::vector<std::string>> cells{std::size_t(rows)};
+        for (int r = 0; r < rows; ++r)
+            for (int column = 0; column < 5; ++column)
+                cells[std::size_t(r)].push_back(CellText(r, column));
+        FinishMainWindow(window);
+        ASSERT_EQ(rows, 6);
+
+        const QStringList file = {QStringLiteral("--file"), QStringLiteral("print.ini"), QStringLiteral("--date"),
+                                  QStringLiteral("2026-07-01")};
+        const Answer gbk = Print(c.arguments + file + QStringList{QStringLiteral("--encoding"), QStringLiteral("gbk")});
+        ASSERT_EQ(gbk.status, 0) << gbk.err.toStdString();
+        EXPECT_EQ(Bytes(gbk.out), copiedGbk);
+        const Answer utf8 = Print(c.arguments + file);
+        ASSERT_EQ(utf8.status, 0) << utf8.err.toStdString();
+        EXPECT_EQ(QString::fromUtf8(utf8.out), copiedText);
+
+        const Answer csv = Print(c.arguments + file + QStringList{QStringLiteral("--format"), QStringLiteral("csv"),
+                                                               QStringLiteral("--encoding"), QStringLiteral("gbk")});
+        ASSERT_EQ(csv.status, 0) << csv.err.toStdString();
+        const std::vector<std::string> lines = Lines(Bytes(csv.out), "\r\n");
+        ASSERT_EQ(lines.size(), std::size_t(rows + 1));
+        const std::vector<std::string> header = CsvFields(lines[0]);
+        ASSERT_EQ(header, (std::vector<std::string>{"longitude", "name", "elevation", "azimuth", "bearing", "compass",
+                                                    "declination", "polarization"}));
+        for (int r = 0; r < rows; ++r) {
+            const std::vector<std::string> fields = CsvFields(lines[std::size_t(r) + 1]);
+            const std::vector<std::string> &row = cells[std::size_t(r)];
+            ASSERT_EQ(fields.size(), header.size()) << lines[std::size_t(r) + 1];
+            EXPECT_EQ(fields[1], row[0]);
+            EXPECT_EQ(fields[2], row[2]);
+            EXPECT_EQ(fields[3], row[3]);
+            EXPECT_EQ(fields[7], row[4]);
+            // The number the calculation used: a text that is not one counts as 0.
+            EXPECT_EQ(std::strtod(fields[0].c_str(), nullptr), std::strtod(row[1].c_str(), nullptr)) << row[1];
+        }
+
+        const Answer json = Print(c.arguments + file + QStringList{QStringLiteral("--format"), QStringLiteral("json")});
+        ASSERT_EQ(json.status, 0) << json.err.toStdString();
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(json.out, &error);
+        ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+        const QJsonArray satellites = document.object().value(QStringLiteral("satellites")).toArray();
+        ASSERT_EQ(satellites.size(), rows);
+        for (int r = 0; r < rows; ++r) {
+            const QJsonObject s = satellites[r].toObject();
+            const std::vector<std::string> &row = cells[std::size_t(r)];
+            EXPECT_EQ(s.value(QStringLiteral("name")).toString(), Screen(row[0]));
+            EXPECT_EQ(s.value(QStringLiteral("azimuth")).toString(), Screen(row[3]));
+            EXPECT_TRUE(s.value(QStringLiteral("elevation")).isDouble());
+            EXPECT_DOUBLE_EQ(s.value(QStringLiteral("elevation")).toDouble(), std::strtod(row[2].c_str(), nullptr));
+            EXPECT_DOUBLE_EQ(s.value(QStringLiteral("polarization")).toDouble(), std::strtod(row[4].c_str(), nullptr));
+            double bearing = -1;
+            ASSERT_TRUE(AzimuthBearing(row[3], bearing)) << row[3];
+            // Given with two decimals, as the table gives its angles.
+            EXPECT_NEAR(s.value(QStringLiteral("bearing")).toDouble(), bearing, 0.005);
+            // The compass turns the bearing by the site's declination.
+            const double turned = s.value(QStringLiteral("compass")).toDouble() - bearing +
+                                  s.value(QStringLiteral("declination")).toDouble();
+            EXPECT_NEAR(std::remainder(turned, 360.0), 0, 0.11) << row[3];
+        }
+    }
+}
+
+// The bearing from true north that each azimuth text of the table names.
+TEST(TerminalOutput, BearingFromTheAzimuthText)
+{
+    const struct {
+        const char *azimuth;
+        bool ok;
+        double bearing;
+    } cases[] = {
+        {"南偏东35.85度", true, 144.15}, {"南偏西35.85度", true, 215.85}, {"北偏东10.25度", true, 10.25},
+        {"北偏西10.25度", true, 349.75}, {"正南", true, 180},               {"正北", true, 0},
+        {"南偏西4.00e-4度", true, 180.0004}, {"南偏西度", false, 0},       {"东偏南35.85度", false, 0},
+        {"", false, 0},
+    };
+    for (const auto &c : cases) {
+        double bearing = -1;
+        EXPECT_EQ(AzimuthBearing(c.azimuth, bearing), c.ok) << c.azimuth;
+        if (c.ok) {
+            EXPECT_NEAR(bearing, c.bearing, 1e-9) << c.azimuth;
+        }
+    }
+}
+
+// A compass points at magnetic north: in 北京 (declination 7.5 degrees west
+// in mid-2026) the due-south satellite reads 187.5 on the compass; readings
+// stay from 0 up to 360 with one decimal.
+TEST(TerminalOutput, CompassReadingTurnsTheBearingByTheDeclination)
+{
+    TemporaryDirectory directory;
+    WriteFile("south.ini", "[Satellite]\r\n1=116.4,正南\r\n");
+    const Answer json = Print({QStringLiteral("--site"), QStringLiteral("116.4,39.9"), QStringLiteral("--date"),
+                               QStringLiteral("2026-07-01"), QStringLiteral("--format"), QStringLiteral("json"),
+                               QStringLiteral("south.ini")});
+    ASSERT_EQ(json.status, 0) << json.err.toStdString();
+    const QJsonObject document = QJsonDocument::fromJson(json.out).object();
+    EXPECT_EQ(document.value(QStringLiteral("site")).toObject().value(QStringLiteral("declination")).toDouble(), -7.5);
+    const QJsonObject south = document.value(QStringLiteral("satellites")).toArray()[0].toObject();
+    EXPECT_EQ(south.value(QStringLiteral("bearing")).toDouble(), 180);
+    EXPECT_EQ(south.value(QStringLiteral("compass")).toDouble(), 187.5);
+
+    const struct {
+        double bearing, declination, reading;
+    } cases[] = {{180, -7.546, 187.5}, {355, 7, 348}, {5, -7, 12}, {3, 7, 356}, {359.96, 0, 0}, {0, 0, 0}};
+    for (const auto &c : cases)
+        EXPECT_EQ(CompassReadingTenths(c.bearing, c.declination) / 10.0, c.reading) << c.bearing << " " << c.declination;
+}

@@ -1,0 +1,195 @@
+// The pointing view's contents: the dish's bearing from true and from
+// magnetic north, the inclinometer reading, the feed's turn and the sky.
+#include "ui/pointing_view.h"
+
+#include "angles/compass.h"
+#include "angles/dish_angles.h"
+#include "geomag/decimal_year.h"
+#include "geomag/magnetic_model.h"
+#include "numeric/numeric_text.h"
+#include "ui/main_dialog.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+long double ParseLongitude(const std::string &text)
+{
+    char buffer[128] = {};
+    std::snprintf(buffer, sizeof buffer, "%s", text.c_str());
+    long double value = 0;
+    if (!TextToReal(buffer, value))
+        value = 0; // as the calculation counts it
+    return value;
+}
+
+std::string Real(long double value, int decimals)
+{
+    char text[64] = {};
+    RealToText(value, text, 0, decimals);
+    return text;
+}
+
+std::string Tenths(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", value);
+    return std::strcmp(text, "-0.0") == 0 ? "0.0" : text;
+}
+
+// The belt's points above the horizon, one degree of longitude apart, with
+// its ends where it meets the horizon.
+std::vector<PointingSatellite> VisibleArc(long double siteLongitude, long double siteLatitude)
+{
+    std::vector<PointingSatellite> arc;
+    PointingSatellite previous{};
+    bool havePrevious = false;
+    for (int step = -90; step <= 90; ++step) {
+        const DishPointing p = PointDish(siteLongitude + step, siteLongitude, siteLatitude);
+        const PointingSatellite point{p.trueBearing, double(p.elevation), false};
+        if (havePrevious && (previous.elevation < 0) != (point.elevation < 0)) {
+            const double t = previous.elevation / (previous.elevation - point.elevation);
+            arc.push_back({previous.bearing + t * (point.bearing - previous.bearing), 0, false});
+        }
+        if (point.elevation >= 0)
+            arc.push_back(point);
+        previous = point;
+        havePrevious = true;
+    }
+    return arc;
+}
+
+struct ViewState {
+    bool siteNoted = false;
+    long double longitude = 0, latitude = 0;
+} State;
+
+PointingViewInput InputFromTable()
+{
+    PointingViewInput input;
+    if (!State.siteNoted)
+        NotePointingSite();
+    input.siteLongitude = State.longitude;
+    input.siteLatitude = State.latitude;
+    input.decimalYear = TodayAsDecimalYear();
+    input.offset = PointingOffset();
+    const int rows = int(SendMessage(TableWindow, LVM_GETITEMCOUNT, 0, 0));
+    char text[127];
+    for (int i = 0; i < rows; ++i) {
+        PointingViewInput::Row row;
+        GetCellText(i, 0, text, sizeof text);
+        row.name = text;
+        GetCellText(i, 1, text, sizeof text);
+        row.longitude = text;
+        input.rows.push_back(row);
+    }
+    input.selected = int(SendMessage(TableWindow, LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED));
+    return input;
+}
+
+void SceneNeeded(HPOINTING window) { ShowPointingScene(window, BuildPointingScene(InputFromTable())); }
+
+} // namespace
+
+PointingScene BuildPointingScene(const PointingViewInput &input)
+{
+    PointingScene scene;
+    const long double siteLongitude = input.siteLongitude, siteLatitude = input.siteLatitude;
+    scene.southernSite = siteLatitude < 0;
+    const MagneticField field = ComputeMagneticField(double(siteLatitude), double(siteLongitude), 0, input.decimalYear);
+    scene.declination = std::isfinite(field.declination) ? field.declination : 0;
+
+    const bool hasRow = input.selected >= 0 && input.selected < int(input.rows.size());
+    scene.hasSatellite = hasRow;
+    scene.caption = "指向视图";
+    if (hasRow) {
+        scene.satelliteName = input.rows[std::size_t(input.selected)].name;
+        scene.caption += " - " + scene.satelliteName;
+    } else {
+        scene.hint = "请在表中选定一颗卫星";
+    }
+
+    char text[64];
+    DeclinationText(scene.declination, text);
+    const std::string declination = text;
+    scene.roseLines.push_back("方位（上方为真北）");
+    scene.elevationLines.push_back("仰角（倾角仪）");
+    scene.feedLines.push_back("馈源（从天线背后看）");
+    scene.skyLines.push_back(scene.southernSite ? "天空（面向北方，地平线以上的同步轨道）"
+                                                : "天空（面向南方，地平线以上的同步轨道）");
+
+    if (hasRow) {
+        const long double satellite = ParseLongitude(input.rows[std::size_t(input.selected)].longitude);
+        const DishPointing p = PointDish(satellite, siteLongitude, siteLatitude);
+        scene.trueBearing = p.trueBearing;
+        scene.elevation = double(p.elevation);
+        scene.mountElevation = scene.elevation - input.offset;
+        // Facing the dish positive is clockwise; from behind it the other way.
+        scene.feedTurn = -double(p.polarization);
+
+        char words[64];
+        AzimuthText(p.azimuth, p.southernSite, words);
+        char bearing[32];
+        std::snprintf(bearing, sizeof bearing, "%.2f", p.trueBearing);
+        scene.roseLines.push_back(std::string("真方位角：") + bearing + "°（" + words + "）");
+        const int reading = CompassReadingTenths(p.trueBearing, scene.declination);
+        char readingText[32], magneticWords[64];
+        CompassReadingText(reading, readingText);
+        MagneticWordsText(reading, p.southernSite, magneticWords);
+        scene.roseLines.push_back(std::string("罗盘读数：") + readingText + "（" + magneticWords + "）");
+        scene.roseLines.push_back(declination);
+        if (p.elevation < 0)
+            scene.roseLines.push_back("该卫星在地平线以下，收不到");
+
+        scene.elevationLines.push_back("天线仰角：" + Real(p.elevation, 2) + "°");
+        scene.elevationLines.push_back("偏馈角：" + Tenths(input.offset) + "°");
+        scene.elevationLines.push_back("倾角仪读数：" + Tenths(scene.mountElevation) + "°");
+        scene.elevationLines.push_back("（盘面与竖直面的夹角）");
+
+        char turn[64];
+        FeedTurnText(p.polarization, turn);
+        scene.feedLines.push_back("极化角：" + Real(p.polarization, 2) + "°");
+        scene.feedLines.push_back(turn);
+    } else {
+        scene.roseLines.push_back(declination);
+    }
+    if (!MagneticModelCovers(input.decimalYear)) {
+        scene.roseLines.push_back("磁场模型已过期（适用于2025至2030年），");
+        scene.roseLines.push_back("磁偏角仅供参考");
+    }
+
+    scene.arc = VisibleArc(siteLongitude, siteLatitude);
+    int below = 0;
+    for (std::size_t i = 0; i < input.rows.size(); ++i) {
+        const DishPointing p = PointDish(ParseLongitude(input.rows[i].longitude), siteLongitude, siteLatitude);
+        scene.satellites.push_back({p.trueBearing, double(p.elevation), int(i) == input.selected});
+        if (p.elevation < 0)
+            ++below;
+    }
+    std::snprintf(text, sizeof text, "地平线以上 %d 颗", int(input.rows.size()) - below);
+    std::string count = text;
+    if (below > 0) {
+        std::snprintf(text, sizeof text, "，地平线以下 %d 颗未画出", below);
+        count += text;
+    }
+    scene.skyLines.push_back(count);
+    return scene;
+}
+
+void NotePointingSite()
+{
+    State.siteNoted = true;
+    State.longitude = SiteLongitude;
+    State.latitude = SiteLatitude;
+}
+
+void OpenPointingView() { SceneNeeded(OpenPointingWindow(MainWindow, SceneNeeded)); }
+
+void RefreshPointingView()
+{
+    // Selecting or deleting many rows reports each row: the view is brought
+    // up to date once, after them.
+    RequestPointingScene(CurrentPointingWindow());
+}

@@ -1,0 +1,149 @@
+// The site, the satellites' angles and the texts that show them.
+#include "ui/results.h"
+
+#include "angles/dish_angles.h"
+#include "core/field_limits.h"
+#include "core/gbk_bytes.h"
+#include "numeric/numeric_text.h"
+
+#include <cmath>
+#include <cstring>
+#include <iterator>
+
+namespace {
+
+struct Column {
+    const char *title;
+    int width;   // bytes
+};
+
+// The five columns of the table in order; the widths add up to 78.
+const Column Columns[] = {
+    {"卫星名称", 36}, {"卫星经度", 10}, {"天线仰角", 10}, {"天线方位角", 14}, {"极化角", 8},
+};
+
+constexpr int LineWidth = 80;   // a field line and its CR LF; also the rule of hyphens
+
+// Whether value rounds (to nearest, ties to even) to a whole number from
+// -bound to bound. A value beyond the 32-bit integer range, an infinity or a
+// NaN is out of range.
+bool RoundsWithin(long double value, int bound)
+{
+    const long double rounded = std::nearbyint(value);
+    return rounded >= -bound && rounded <= bound;
+}
+
+struct SummaryWriter {
+    char *text;
+    std::size_t size;
+
+    void Append(const char *piece)
+    {
+        const std::size_t used = std::strlen(text);
+        std::strncat(text, piece, size - 1 - used);
+    }
+
+    void AppendCoordinate(long double value, const char *negative, const char *positive)
+    {
+        if (value < 0)
+            Append(negative);
+        else if (value > 0)
+            Append(positive);
+        char number[40] = {};
+        RealToText(std::fabs(value), number, 0, 2);
+        Append(number);
+        Append("度");
+    }
+};
+
+} // namespace
+
+bool ReadSite(char *longitude, char *latitude)
+{
+    if (longitude[0] == '\0' || !TextToReal(longitude, SiteLongitude))
+        return false;
+    if (latitude[0] == '\0' || !TextToReal(latitude, SiteLatitude))
+        return false;
+    return RoundsWithin(SiteLatitude, 90) && RoundsWithin(SiteLongitude, 180);
+}
+
+void FormatLocationSummary(char *text, std::size_t size, const char *city)
+{
+    text[0] = '\0';
+    SummaryWriter out{text, size};
+    out.Append(city[0] != '\0' ? city : "地名不详");
+    out.Append("\r\n");
+    out.Append("经度：");
+    out.AppendCoordinate(SiteLongitude, "西经", "东经");
+    out.Append("\r\n");
+    out.Append("纬度：");
+    out.AppendCoordinate(SiteLatitude, "南纬", "北纬");
+}
+
+namespace {
+
+long double SatelliteLongitude(const char *longitude)
+{
+    char text[CellTextSize] = {};
+    std::strncat(text, longitude, sizeof text - 1);
+    long double value = 0;
+    TextToReal(text, value);   // a text that is not a number counts as 0
+    return value;
+}
+
+} // namespace
+
+void ComputeSatellite(const char *longitude)
+{
+    ComputeDishAngles(SatelliteLongitude(longitude));
+}
+
+void ComputeSatellite(const char *longitude, const SiteTerms &site)
+{
+    ComputeDishAngles(SatelliteLongitude(longitude), site);
+}
+
+// Only whole characters go into the field: a two-byte character that would
+// not fit in the last byte is left out, and that byte becomes a space too.
+void PutFixedField(char *&position, const char *text, int width)
+{
+    const auto *bytes = reinterpret_cast<const unsigned char *>(text);
+    int used = 0;
+    while (used < width && bytes[used] != 0) {
+        const int unit = IsGbkLeadByte(bytes[used]) && IsGbkTrailByte(bytes[used + 1]) ? 2 : 1;
+        if (used + unit > width)
+            break;
+        used += unit;
+    }
+    std::memcpy(position, text, std::size_t(used));
+    position += used;
+    std::memset(position, ' ', std::size_t(width - used));
+    position += width - used;
+}
+
+std::string ResultsTable(const char *summary, int rows, const std::function<const char *(int, int)> &cell)
+{
+    const std::size_t summaryLength = std::strlen(summary);
+    // The summary and its blank line, the header and the rule with their line
+    // ends, and the rows.
+    std::string table(summaryLength + 4 + LineWidth + (LineWidth + 2) + std::size_t(rows) * LineWidth, '\0');
+    char *position = table.data();
+    auto put = [&](const char *bytes, std::size_t count) {
+        std::memcpy(position, bytes, count);
+        position += count;
+    };
+    put(summary, summaryLength);
+    put("\r\n\r\n", 4);
+    for (const Column &c : Columns)
+        PutFixedField(position, c.title, c.width);
+    put("\r\n", 2);
+    std::memset(position, '-', LineWidth);
+    position += LineWidth;
+    put("\r\n", 2);
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < int(std::size(Columns)); ++column)
+            PutFixedField(position, cell(row, column), Columns[column].width);
+        put("\r\n", 2);
+    }
+    return table;
+}
