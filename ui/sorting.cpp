@@ -9,6 +9,9 @@
 #include "platform/text_compare.h"
 #include "ui/main_dialog.h"
 
+#include <string>
+#include <vector>
+
 std::uint32_t SortDirections;
 
 namespace {
@@ -21,6 +24,35 @@ std::uint32_t DirectionBit(LPARAM column)
 bool IsNumericColumn(LPARAM column)
 {
     return column == 1 || column == 2 || column == 4;
+}
+
+// The sorted column's cells, captured by tag right before the sort: a
+// numeric column's values, a text column's texts made ready for collation.
+// Each comparison looks its two rows up here rather than reading and
+// converting both cells again, which a sort of n rows would repeat about
+// n log n times.
+std::vector<long double> SortValues;
+CollatedTexts SortTexts;
+
+void CaptureColumn(int column, int rows)
+{
+    char text[CellTextSize];
+    if (IsNumericColumn(column)) {
+        // A text that does not convert leaves 0 and sorts with the zeros.
+        SortValues.assign(std::size_t(rows), 0.0L);
+        for (int i = 0; i < rows; ++i) {
+            GetCellText(i, column, text, sizeof text);
+            TextToReal(text, SortValues[std::size_t(i)]);
+        }
+    } else {
+        std::vector<std::string> texts;
+        texts.resize(std::size_t(rows));
+        for (int i = 0; i < rows; ++i) {
+            GetCellText(i, column, text, sizeof text);
+            texts[std::size_t(i)] = text;
+        }
+        SortTexts.Assign(texts);
+    }
 }
 
 } // namespace
@@ -40,30 +72,29 @@ void SortByColumn(int column)
         item.itemValue = i;
         SendMessage(TableWindow, LVM_SETITEM, 0, reinterpret_cast<LPARAM>(&item));
     }
+    CaptureColumn(column, rows);
     SendMessage(TableWindow, LVM_SORTITEMS, WPARAM(column), reinterpret_cast<LPARAM>(&CompareRows));
+    SortValues = {};
+    SortTexts.Clear();
 }
 
-// Our list control keeps every row where it stood until the new order is
-// decided, so looking the texts up by the tags, the positions before the sort,
-// compares the very rows the control asks about. Each comparison reads and
-// converts afresh: nothing is cached between sorts or between comparisons.
+// The tags are the rows' positions when the sort began, which is where the
+// captured cells stand, so each comparison compares the very rows the
+// control asks about.
 int CompareRows(LPARAM first, LPARAM second, LPARAM column)
 {
-    char a[CellTextSize], b[CellTextSize];
-    GetCellText(int(first), int(column), a, sizeof a);
-    GetCellText(int(second), int(column), b, sizeof b);
-
-    int result;
+    const auto a = std::size_t(first), b = std::size_t(second);
+    int result = 0;
     if (IsNumericColumn(column)) {
-        // A text that does not convert leaves 0 and sorts with the zeros.
+        if (a >= SortValues.size() || b >= SortValues.size())
+            return 0;
         // The sign of the difference makes +0 and -0 equal.
-        long double x, y;
-        TextToReal(a, x);
-        TextToReal(b, y);
-        const long double difference = x - y;
+        const long double difference = SortValues[a] - SortValues[b];
         result = difference < 0 ? -1 : difference > 0 ? 1 : 0;
     } else {
-        result = lstrcmpi(a, b);
+        if (a >= SortTexts.Size() || b >= SortTexts.Size())
+            return 0;
+        result = SortTexts.Compare(a, b);
     }
     if (!(SortDirections & DirectionBit(column)))
         result = -result;
