@@ -5,6 +5,7 @@
 
 #include "numeric/numeric_text.h"
 #include "platform/list_control.h"
+#include "platform/list_extras.h"
 #include "platform/text_compare.h"
 #include "ui/main_dialog.h"
 
@@ -104,6 +105,8 @@ void SortByColumn(int column)
         SendMessage(TableWindow, LVM_SETITEM, 0, reinterpret_cast<LPARAM>(&item));
     }
     SendMessage(TableWindow, LVM_SORTITEMS, WPARAM(column), reinterpret_cast<LPARAM>(&CompareRows));
+    // The column's title shows which way the rows now go.
+    SetListSortArrow(TableWindow, column, (SortDirections & DirectionBit(column)) != 0);
 }
 
 // Our list control keeps every row where it stood until the new order is
