@@ -25,6 +25,7 @@ class CompletionPopup : public QObject {
 public:
     CompletionPopup(HWND edit, QLineEdit *line) : QObject(line), edit_(edit), line_(line)
     {
+        setObjectName(QStringLiteral("quorvel-completion"));
         list_ = new QListWidget(line->window());
         list_->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
         list_->setAttribute(Qt::WA_ShowWithoutActivating);
@@ -50,8 +51,9 @@ public:
         auto *line = qobject_cast<QLineEdit *>(WidgetOf(edit));
         if (!line)
             return nullptr;
-        if (auto *p = line->findChild<CompletionPopup *>(QString(), Qt::FindDirectChildrenOnly))
-            return p;
+        // Found by name: the class has no meta-object of its own to cast by.
+        if (QObject *p = line->findChild<QObject *>(QStringLiteral("quorvel-completion"), Qt::FindDirectChildrenOnly))
+            return static_cast<CompletionPopup *>(p);
         return create ? new CompletionPopup(edit, line) : nullptr;
     }
 

@@ -18,14 +18,16 @@ public:
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setFocusPolicy(Qt::NoFocus);
-        setObjectName(QStringLiteral("note"));
+        setObjectName(QStringLiteral("quorvel-note"));
         control->installEventFilter(this);
     }
 
     static NoteLabel *Of(QWidget *control, bool create)
     {
-        for (NoteLabel *n : control->parentWidget()->findChildren<NoteLabel *>(QString(), Qt::FindDirectChildrenOnly))
-            if (n->control_ == control)
+        // Found by name: the class has no meta-object of its own to cast by.
+        for (QLabel *l : control->parentWidget()->findChildren<QLabel *>(QStringLiteral("quorvel-note"),
+                                                                        Qt::FindDirectChildrenOnly))
+            if (auto *n = static_cast<NoteLabel *>(l); n->control_ == control)
                 return n;
         return create ? new NoteLabel(control, control->parentWidget()) : nullptr;
     }

@@ -60,15 +60,19 @@ private:
 // Everything the extras keep for one list.
 class ListExtras : public QObject {
 public:
-    ListExtras(HWND list, QTreeView *view) : QObject(view), list_(list), view_(view) {}
+    ListExtras(HWND list, QTreeView *view) : QObject(view), list_(list), view_(view)
+    {
+        setObjectName(QStringLiteral("quorvel-list-extras"));
+    }
 
     static ListExtras *Of(HWND list)
     {
         QTreeView *view = ViewOf(list);
         if (!view)
             return nullptr;
-        if (auto *e = view->findChild<ListExtras *>(QString(), Qt::FindDirectChildrenOnly))
-            return e;
+        // Found by name: the class has no meta-object of its own to cast by.
+        if (QObject *e = view->findChild<QObject *>(QStringLiteral("quorvel-list-extras"), Qt::FindDirectChildrenOnly))
+            return static_cast<ListExtras *>(e);
         auto *e = new ListExtras(list, view);
         view->viewport()->installEventFilter(e);
         view->header()->viewport()->installEventFilter(e);

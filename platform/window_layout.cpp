@@ -31,6 +31,7 @@ class DialogLayout : public QObject {
 public:
     DialogLayout(DialogObject *dialog) : QObject(dialog->window), dialog_(dialog)
     {
+        setObjectName(QStringLiteral("quorvel-layout"));
         base_ = dialog->client->size();
         dialog->window->installEventFilter(this);
     }
@@ -39,8 +40,9 @@ public:
     {
         if (!dialog || !dialog->window || !dialog->client)
             return nullptr;
-        if (auto *l = dialog->window->findChild<DialogLayout *>(QString(), Qt::FindDirectChildrenOnly))
-            return l;
+        // Found by name: the class has no meta-object of its own to cast by.
+        if (QObject *l = dialog->window->findChild<QObject *>(QStringLiteral("quorvel-layout"), Qt::FindDirectChildrenOnly))
+            return static_cast<DialogLayout *>(l);
         return new DialogLayout(dialog);
     }
 
@@ -95,20 +97,22 @@ private:
     std::vector<Anchored> items_;
 };
 
-// Gives one column of a list every change of the list's width.
+// Gives one column of a list every change of the list's width. The list's
+// own width is followed, not that of its inner area, which only settles
+// once the list is first shown.
 class ColumnStretcher : public QObject {
 public:
     ColumnStretcher(QTreeView *view, int column) : QObject(view), view_(view), column_(column)
     {
-        width_ = view->viewport()->width();
-        view->viewport()->installEventFilter(this);
+        width_ = view->width();
+        view->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
         if (event->type() == QEvent::Resize) {
-            const int width = view_->viewport()->width();
+            const int width = view_->width();
             const int change = width - width_;
             width_ = width;
             if (change != 0)
