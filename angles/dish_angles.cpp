@@ -7,6 +7,7 @@
 
 #include "numeric/numeric_text.h"
 #include "numeric/x87.h"
+#include "numeric/x87_math.h"
 
 long double SiteLongitude, SiteLatitude;
 DishAngleRecord DishAngleTexts;

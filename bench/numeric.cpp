@@ -8,6 +8,7 @@
 
 #include "angles/dish_angles.h"
 #include "numeric/numeric_text.h"
+#include "numeric/numeric_text_paths.h"
 
 namespace {
 
@@ -46,6 +47,13 @@ void ConvertWithTextToReal(char *text, long double &value)
     TextToReal(text, value);
 }
 
+// The same conversion with every shortcut off: the x87 steps alone, to see
+// what the shortcuts earn.
+void ConvertWithPlainSteps(char *text, long double &value)
+{
+    ParseReal(text, value, false);
+}
+
 void ConvertWithStrtold(char *text, long double &value)
 {
     value = std::strtold(text, nullptr);
@@ -54,6 +62,11 @@ void ConvertWithStrtold(char *text, long double &value)
 void BM_TextToReal(benchmark::State &state)
 {
     ConvertTexts(state, ConvertWithTextToReal);
+}
+
+void BM_TextToRealPlainSteps(benchmark::State &state)
+{
+    ConvertTexts(state, ConvertWithPlainSteps);
 }
 
 void BM_strtold(benchmark::State &state)
@@ -115,6 +128,11 @@ void BM_RealToText(benchmark::State &state)
     FormatAngles(state, [](long double value, char *text) { RealToText(value, text, 0, 2); });
 }
 
+void BM_RealToTextPlainSteps(benchmark::State &state)
+{
+    FormatAngles(state, [](long double value, char *text) { FormatReal(value, text, 0, 2, false); });
+}
+
 void BM_snprintf(benchmark::State &state)
 {
     FormatAngles(state, [](long double value, char *text) { std::snprintf(text, 32, "%.2Lf", value); });
@@ -137,11 +155,13 @@ void BM_ComputeDishAngles(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_TextToReal);
+BENCHMARK(BM_TextToRealPlainSteps);
 BENCHMARK(BM_strtold);
 BENCHMARK(BM_CopyOnly);
 BENCHMARK(BM_TextToRealOne)->DenseRange(0, 4);
 BENCHMARK(BM_strtoldOne)->DenseRange(0, 4);
 BENCHMARK(BM_RealToText);
+BENCHMARK(BM_RealToTextPlainSteps);
 BENCHMARK(BM_snprintf);
 BENCHMARK(BM_ComputeDishAngles);
 

@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/window_system.h"
+#include "resources/resources.h"
 #include "ui/main_dialog.h"
 
 #include <QApplication>
@@ -37,6 +38,7 @@ inline int RunWindowBenchmarks(int argc, char **argv, const char *workName)
     {
         int qtArgc = 1;
         QApplication application(qtArgc, argv);
+        InstallResources(ProgramResources());
         InitCommonControls();
         AppInstance = GetModuleHandle(nullptr);
 

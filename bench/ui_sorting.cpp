@@ -3,7 +3,8 @@
 // control and, for a numeric column, converting both texts. Beside it, the
 // same sort of the same texts held in plain arrays, compared with strtold,
 // as a baseline for what the reading and the conversions cost.
-#include "bench/ui_bench_main.h"
+#include "ui_bench_main.h"
+#include "core/field_limits.h"
 #include "platform/list_control.h"
 #include "platform/window_system.h"
 #include "resources/resource_ids.h"
@@ -94,13 +95,13 @@ void SortThousandRowsByName(benchmark::State &state)
 }
 BENCHMARK(SortThousandRowsByName)->Unit(benchmark::kMillisecond);
 
-// The baseline: the same texts in 127-byte arrays, each comparison copying
+// The baseline: the same texts in cell-sized arrays, each comparison copying
 // both and converting them with strtold.
 void BaselineSortArraysWithStrtold(benchmark::State &state)
 {
     std::vector<Row> rows = MakeRows();
     std::mt19937 random(777);
-    std::vector<std::array<char, 127>> cells(rows.size());
+    std::vector<std::array<char, CellTextSize>> cells(rows.size());
     std::vector<int> order(rows.size());
     for (auto _ : state) {
         state.PauseTiming();
@@ -112,7 +113,7 @@ void BaselineSortArraysWithStrtold(benchmark::State &state)
         }
         state.ResumeTiming();
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            char x[127], y[127];
+            char x[CellTextSize], y[CellTextSize];
             std::memcpy(x, cells[std::size_t(a)].data(), sizeof x);
             std::memcpy(y, cells[std::size_t(b)].data(), sizeof y);
             return std::strtold(x, nullptr) < std::strtold(y, nullptr);

@@ -6,10 +6,11 @@
 //   loading the fonts as any window with text does;
 // - RefreshResults over 1,000 rows;
 // - one character typed into the city field (two lookups in the file).
-#include "bench/ui_bench_main.h"
+#include "ui_bench_main.h"
 #include "platform/qt_bridge.h"
 #include "platform/window_system.h"
 #include "resources/resource_ids.h"
+#include "resources/resources.h"
 #include "ui/main_dialog.h"
 
 #include <QApplication>
@@ -78,6 +79,7 @@ int RunChild(const std::string &mode, char *program)
             new QLabel(QString::fromUtf16(u"\u8BA1\u7B97\u65B0\u7684\u63A5\u6536\u5730\u70B9"), empty);
         empty->show();
     } else {
+        InstallResources(ProgramResources());
         InitCommonControls();
         AppInstance = GetModuleHandle(nullptr);
         CreateDialogParam(AppInstance, IDD_MAIN, nullptr, MainDialogProc, 0);

@@ -10,17 +10,17 @@
 #include "datafile/atomic_file.h"
 #include "datafile/profile_store.h"
 
-char CityText[20] = "0", LongitudeText[20] = "0", LatitudeText[20] = "0";
+char CityText[SiteTextSize] = "0", LongitudeText[SiteTextSize] = "0", LatitudeText[SiteTextSize] = "0";
 
 namespace {
 
-constexpr char kDataFileName[] = "Satellite.ini";
-constexpr std::size_t kLocationSize = 20;  // Location values: at most 19 bytes
-constexpr std::size_t kSatelliteSize = 127; // Satellite values: at most 126 bytes
-constexpr std::size_t kCitySize = 30;       // City values: at most 29 bytes
-constexpr std::size_t kCoordinateBytes = 19;
+constexpr const char *kDataFileName = DataFileName;
+constexpr std::size_t kLocationSize = SiteTextSize;
+constexpr std::size_t kSatelliteSize = CellTextSize;
+constexpr std::size_t kCitySize = CityValueSize;
+constexpr std::size_t kCoordinateBytes = SiteTextBytes;
 
-void CopyText(char (&buffer)[20], const std::string &text)
+void CopyText(char (&buffer)[SiteTextSize], const std::string &text)
 {
     const std::size_t n = std::min(text.size(), sizeof buffer - 1);
     std::memcpy(buffer, text.data(), n);

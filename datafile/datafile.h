@@ -2,6 +2,8 @@
 // satellite list and the hand-kept city table.
 #pragma once
 
+#include "core/field_limits.h"
+
 #include <string>
 #include <vector>
 
@@ -12,7 +14,10 @@ struct SatelliteEntry {
 };
 
 // The site as last loaded, looked up or formatted (GBK, zero-terminated).
-extern char CityText[20], LongitudeText[20], LatitudeText[20];
+extern char CityText[SiteTextSize], LongitudeText[SiteTextSize], LatitudeText[SiteTextSize];
+
+// The data file's name, in the current directory.
+inline constexpr char DataFileName[] = "Satellite.ini";
 
 // Reads the Location texts into the three buffers and returns the satellites.
 std::vector<SatelliteEntry> LoadDataFile();

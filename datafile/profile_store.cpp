@@ -4,13 +4,14 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/gbk_bytes.h"
+#include "core/word_bytes.h"
 #include "datafile/text_encoding.h"
 
 namespace datafile {
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-bool IsLead(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 std::string_view Trim(std::string_view s)
@@ -29,8 +30,7 @@ std::string_view Trim(std::string_view s)
 // Whether one of the eight bytes of a word is below 14.
 inline bool HasByteBelow14(std::uint64_t word)
 {
-    constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHigh = 0x8080808080808080ULL;
-    return ((word - 14 * kOnes) & ~word & kHigh) != 0;
+    return HasByteBelow(word, 14);
 }
 
 bool OneLineAlready(std::string_view text)
@@ -85,7 +85,7 @@ LineSyntax ClassifyLine(std::string_view line, bool utf8)
     if (line[i] == '[') {
         std::size_t j = i + 1;
         while (j < line.size() && line[j] != ']')
-            j += !utf8 && IsLead(static_cast<unsigned char>(line[j])) && j + 1 < line.size() ? 2 : 1;
+            j += !utf8 && IsGbkLeadByte(static_cast<unsigned char>(line[j])) && j + 1 < line.size() ? 2 : 1;
         j = std::min(j, line.size());
         const std::string_view name = Trim(line.substr(i + 1, j - (i + 1)));
         syntax.kind = LineKind::Section;
@@ -123,7 +123,7 @@ bool NamesEqual(std::string_view a, std::string_view b, bool utf8)
             return false;
         // The byte after a GBK lead byte is the second half of a character
         // and must match exactly.
-        if (!utf8 && IsLead(static_cast<unsigned char>(a[i])) && i + 1 < a.size()) {
+        if (!utf8 && IsGbkLeadByte(static_cast<unsigned char>(a[i])) && i + 1 < a.size()) {
             ++i;
             if (a[i] != b[i])
                 return false;
@@ -386,7 +386,7 @@ std::string ProfileFile::Fold(std::string_view name) const
 {
     std::string folded(name);
     for (std::size_t i = 0; i < folded.size(); ++i) {
-        if (!utf8_ && IsLead(static_cast<unsigned char>(folded[i])) && i + 1 < folded.size())
+        if (!utf8_ && IsGbkLeadByte(static_cast<unsigned char>(folded[i])) && i + 1 < folded.size())
             ++i;
         else
             folded[i] = Lower(folded[i]);

@@ -1,5 +1,8 @@
 #include "datafile/text_encoding.h"
 
+#include "core/gbk_bytes.h"
+#include "core/word_bytes.h"
+
 #include <cstring>
 #include <iconv.h>
 
@@ -42,13 +45,9 @@ std::size_t Utf8CharLength(std::string_view s, std::size_t i)
 // Index of the first byte above 127 at or after i, or s.size().
 std::size_t SkipAscii(std::string_view s, std::size_t i)
 {
-    constexpr unsigned long long kHigh = 0x8080808080808080ULL;
-    for (; i + 8 <= s.size(); i += 8) {
-        unsigned long long word;
-        std::memcpy(&word, s.data() + i, 8);
-        if (word & kHigh) // little-endian: the lowest set bit is the first byte
-            return i + static_cast<std::size_t>(__builtin_ctzll(word & kHigh)) / 8;
-    }
+    for (; i + 8 <= s.size(); i += 8)
+        if (const std::uint64_t high = BytesAbove127(LoadWord(s.data() + i)))
+            return i + FirstMarkedByte(high);
     while (i < s.size() && Byte(s, i) < 0x80)
         ++i;
     return i;
@@ -96,7 +95,6 @@ const Converter &Conversion(Direction direction)
 
 bool IsValidUtf8(std::string_view text)
 {
-    constexpr unsigned long long kHigh = 0x8080808080808080ULL;
     const auto *p = reinterpret_cast<const unsigned char *>(text.data());
     const auto *const end = p + text.size();
     while (p < end) {
@@ -105,13 +103,12 @@ bool IsValidUtf8(std::string_view text)
                 ++p;
                 continue;
             }
-            unsigned long long word;
-            std::memcpy(&word, p, 8);
-            if (!(word & kHigh)) {
+            const std::uint64_t high = BytesAbove127(LoadWord(p));
+            if (!high) {
                 p += 8;
                 continue;
             }
-            p += __builtin_ctzll(word & kHigh) / 8;
+            p += FirstMarkedByte(high);
         }
         const std::size_t n = Utf8CharLength(p, end);
         if (n == 0)
@@ -177,7 +174,7 @@ std::string GbkToUtf8(std::string_view text)
                 n = 1;
         } else if (b <= 0xFE && i + 1 < text.size()) {
             const auto digit = [&](std::size_t k) { return Byte(text, k) >= 0x30 && Byte(text, k) <= 0x39; };
-            const auto lead = [&](std::size_t k) { return Byte(text, k) >= 0x81 && Byte(text, k) <= 0xFE; };
+            const auto lead = [&](std::size_t k) { return IsGbkLeadByte(Byte(text, k)); };
             if (digit(i + 1)) {
                 if (i + 3 < text.size() && lead(i + 2) && digit(i + 3) &&
                     Conversion(kGb18030ToUtf8).Convert(text.substr(i, 4), out))

@@ -22,16 +22,23 @@ void Check(bool condition)
         std::abort();
 }
 
+// The bytes in a heap buffer of exactly their size, with a terminator added
+// when they hold none.
+std::unique_ptr<char[]> TextBuffer(const std::uint8_t *data, std::size_t size, std::size_t length)
+{
+    std::unique_ptr<char[]> text(new char[length == size ? size + 1 : size]);
+    std::memcpy(text.get(), data, size);
+    if (length == size)
+        text[size] = '\0';
+    return text;
+}
+
 void FuzzTextToReal(const std::uint8_t *data, std::size_t size)
 {
     // The bytes up to the first zero form the text; whatever follows the
     // terminator must stay as it was.
     const std::size_t length = strnlen(reinterpret_cast<const char *>(data), size);
-    const std::size_t bufferSize = length == size ? size + 1 : size;
-    std::unique_ptr<char[]> text(new char[bufferSize]);
-    std::memcpy(text.get(), data, size);
-    if (length == size)
-        text[size] = '\0';
+    std::unique_ptr<char[]> text = TextBuffer(data, size, length);
 
     long double value = 1.0L;
     const int flag = TextToReal(text.get(), value);
@@ -51,13 +58,10 @@ void FuzzTextToReal(const std::uint8_t *data, std::size_t size)
         Check(text[k] == static_cast<char>(data[k]));
 
     Check(X87ControlWord() == X87DefaultControl);
-    Check((X87Status() & 0x3F) == 0);
+    Check((X87Status() & X87ExceptionFlags) == 0);
 
     // The step-by-step arithmetic gives the same flag and the same bits.
-    std::unique_ptr<char[]> again(new char[bufferSize]);
-    std::memcpy(again.get(), data, size);
-    if (length == size)
-        again[size] = '\0';
+    std::unique_ptr<char[]> again = TextBuffer(data, size, length);
     long double slow = 2.0L;
     Check(ParseReal(again.get(), slow, false) == flag);
     Check(std::memcmp(&slow, &value, 10) == 0);
@@ -93,7 +97,7 @@ void FuzzRealToText(const std::uint8_t *data, std::size_t size)
     Check(length <= budget + 2);
     if (digits == 0 && decimals == 2)
         Check(length <= 19);
-    Check((X87ControlWord() & 0x0F00) == (X87DefaultControl & 0x0F00));
+    Check((X87ControlWord() & X87PrecisionAndRounding) == (X87DefaultControl & X87PrecisionAndRounding));
 
     std::unique_ptr<char[]> slow(new char[bufferSize]);
     FormatReal(value, slow.get(), digits, decimals, false);

@@ -7,7 +7,8 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
+
+#include "numeric/x87.h"
 
 struct SoftExtended {
     std::uint64_t significand = 0; // integer bit set, or zero for zero
@@ -18,7 +19,7 @@ namespace soft_extended_detail {
 
 using Wide = unsigned __int128;
 
-inline int LeadingZeros(Wide m)
+constexpr int LeadingZeros(Wide m)
 {
     const auto high = static_cast<std::uint64_t>(m >> 64);
     if (high != 0)
@@ -30,7 +31,7 @@ inline int LeadingZeros(Wide m)
 // rounded to 64 significant bits by dropping the low drop bits (m has
 // exactly 64 + drop bits). A sticky part comes only with an m of more than
 // 64 bits, so it always lies below the rounding position.
-inline SoftExtended RoundDropping(Wide m, int exponent, int drop, bool sticky)
+constexpr SoftExtended RoundDropping(Wide m, int exponent, int drop, bool sticky)
 {
     SoftExtended r;
     auto kept = static_cast<std::uint64_t>(m >> drop);
@@ -40,7 +41,7 @@ inline SoftExtended RoundDropping(Wide m, int exponent, int drop, bool sticky)
         ++kept;
     r.exponent = exponent + drop;
     if (kept == 0) { // carried out of 64 bits
-        r.significand = 0x8000000000000000ull;
+        r.significand = ExtendedIntegerBit;
         r.exponent += 1;
     } else {
         r.significand = kept;
@@ -50,7 +51,7 @@ inline SoftExtended RoundDropping(Wide m, int exponent, int drop, bool sticky)
 
 // m * 2^exponent (plus a sticky part, as above) rounded to 64 significant
 // bits.
-inline SoftExtended Round(Wide m, int exponent, bool sticky)
+constexpr SoftExtended Round(Wide m, int exponent, bool sticky)
 {
     SoftExtended r;
     if (m == 0)
@@ -66,7 +67,7 @@ inline SoftExtended Round(Wide m, int exponent, bool sticky)
 
 } // namespace soft_extended_detail
 
-inline SoftExtended SoftFromInteger(std::uint64_t n)
+constexpr SoftExtended SoftFromInteger(std::uint64_t n)
 {
     SoftExtended r;
     if (n != 0) {
@@ -77,7 +78,7 @@ inline SoftExtended SoftFromInteger(std::uint64_t n)
     return r;
 }
 
-inline SoftExtended SoftMultiply(SoftExtended a, SoftExtended b)
+constexpr SoftExtended SoftMultiply(SoftExtended a, SoftExtended b)
 {
     using soft_extended_detail::Wide;
     if (a.significand == 0 || b.significand == 0)
@@ -87,13 +88,13 @@ inline SoftExtended SoftMultiply(SoftExtended a, SoftExtended b)
     return soft_extended_detail::RoundDropping(m, a.exponent + b.exponent, 63 + static_cast<int>(m >> 127), false);
 }
 
-inline SoftExtended SoftMultiplySmall(SoftExtended a, unsigned k)
+constexpr SoftExtended SoftMultiplySmall(SoftExtended a, unsigned k)
 {
     using soft_extended_detail::Wide;
     return soft_extended_detail::Round(Wide{a.significand} * k, a.exponent, false);
 }
 
-inline SoftExtended SoftAdd(SoftExtended a, SoftExtended b)
+constexpr SoftExtended SoftAdd(SoftExtended a, SoftExtended b)
 {
     if (a.significand == 0)
         return b;
@@ -132,7 +133,7 @@ inline SoftExtended SoftAdd(SoftExtended a, SoftExtended b)
     if (carry) {
         roundBit = sum & 1;
         sticky = sticky || low != 0;
-        sum = (sum >> 1) | 0x8000000000000000ull;
+        sum = (sum >> 1) | ExtendedIntegerBit;
         r.exponent = a.exponent + 1;
     } else {
         roundBit = (low >> 63) != 0;
@@ -141,7 +142,7 @@ inline SoftExtended SoftAdd(SoftExtended a, SoftExtended b)
     }
     if (roundBit && (sticky || (sum & 1))) {
         if (++sum == 0) {
-            sum = 0x8000000000000000ull;
+            sum = ExtendedIntegerBit;
             r.exponent += 1;
         }
     }
@@ -149,7 +150,7 @@ inline SoftExtended SoftAdd(SoftExtended a, SoftExtended b)
     return r;
 }
 
-inline SoftExtended SoftDivideByTen(SoftExtended a)
+constexpr SoftExtended SoftDivideByTen(SoftExtended a)
 {
     using soft_extended_detail::Wide;
     if (a.significand == 0)
@@ -163,24 +164,20 @@ inline SoftExtended SoftDivideByTen(SoftExtended a)
 // be zero).
 inline void SoftStore(SoftExtended a, bool negative, long double &out)
 {
-    std::uint16_t signExponent = negative ? 0x8000 : 0;
+    std::uint16_t signExponent = negative ? ExtendedSignBit : 0;
     if (a.significand != 0)
-        signExponent |= static_cast<std::uint16_t>(a.exponent + 63 + 16383);
-    unsigned char bytes[10];
-    std::memcpy(bytes, &a.significand, 8);
-    std::memcpy(bytes + 8, &signExponent, 2);
-    std::memcpy(&out, bytes, 10);
+        signExponent |= static_cast<std::uint16_t>(a.exponent + (ExtendedSignificandBits - 1) + ExtendedExponentBias);
+    StoreExtendedFields(out, signExponent, a.significand);
 }
 
 // The extended real as a SoftExtended: its magnitude, with negative set
 // from its sign. Only for zeros and normal values.
-inline SoftExtended SoftFromReal(long double x, bool &negative)
+inline SoftExtended SoftFromReal(const long double &x, bool &negative)
 {
+    const ExtendedFields f = ExtendedFieldsOf(x);
+    negative = f.Negative();
     SoftExtended a;
-    std::uint16_t signExponent;
-    std::memcpy(&a.significand, &x, 8);
-    std::memcpy(&signExponent, reinterpret_cast<const unsigned char *>(&x) + 8, 2);
-    negative = (signExponent & 0x8000) != 0;
-    a.exponent = a.significand == 0 ? 0 : static_cast<int>(signExponent & 0x7FFF) - 16383 - 63;
+    a.significand = f.significand;
+    a.exponent = f.significand == 0 ? 0 : f.UnbiasedExponent() - (ExtendedSignificandBits - 1);
     return a;
 }

@@ -69,7 +69,7 @@ HFONT CreateFontIndirect(const LOGFONT *description)
     QStringList families;
     if (*face)
         families << GbkToUnicode(face);
-    families << QStringLiteral("WenQuanYi Zen Hei") << QStringLiteral("Noto Sans CJK SC");
+    families << CjkFamilies();
     font.setFamilies(families);
     if (description->height != 0)
         font.setPixelSize(description->height < 0 ? -description->height : description->height);
@@ -105,22 +105,10 @@ HGDIOBJ GetStockObject(int which)
     return which == NULL_BRUSH ? &nullBrush : nullptr;
 }
 
-COLORREF GetSysColor(int which)
+// COLOR_MENU, the one colour the program asks for, is the palette's window
+// colour.
+COLORREF GetSysColor(int)
 {
-    const QPalette p = QApplication::palette();
-    QColor c;
-    switch (which) {
-    case COLOR_WINDOW:
-        c = p.color(QPalette::Base);
-        break;
-    case COLOR_WINDOWTEXT:
-        c = p.color(QPalette::Text);
-        break;
-    case COLOR_MENU:
-    case COLOR_BTNFACE:
-    default:
-        c = p.color(QPalette::Window);
-        break;
-    }
+    const QColor c = QApplication::palette().color(QPalette::Window);
     return RGB(unsigned(c.red()), unsigned(c.green()), unsigned(c.blue()));
 }

@@ -28,9 +28,6 @@ struct LOGFONT {
 enum : int {
     NULL_BRUSH = 5,
     COLOR_MENU = 4,
-    COLOR_WINDOW = 5,
-    COLOR_WINDOWTEXT = 8,
-    COLOR_BTNFACE = 15,
 };
 
 COLORREF SetTextColor(HDC dc, COLORREF colour);   // returns the previous one

@@ -1,14 +1,16 @@
+// GBK <-> Unicode at the screen, cutting texts at whole characters, and file
+// names as texts for messages.
 #include "platform/gbk.h"
 
+#include "core/gbk_bytes.h"
+
+#include <QFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
 #include <cstring>
 
 namespace {
-
-bool IsLead(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
-bool IsTrail(unsigned char c) { return c >= 0x40 && c <= 0xFE && c != 0x7F; }
 
 QStringDecoder &Decoder()
 {
@@ -39,10 +41,10 @@ QString GbkToUnicode(std::string_view bytes)
         } else if (c == 0x80) {
             out.append(QChar(0x20AC));
             ++i;
-        } else if (IsLead(c) && i + 1 < n && IsTrail(b[i + 1])) {
+        } else if (IsGbkPair(bytes, i)) {
             // A run of whole two-byte characters goes to the decoder at once.
             std::size_t j = i;
-            while (j + 1 < n && IsLead(b[j]) && IsTrail(b[j + 1]))
+            while (IsGbkPair(bytes, j))
                 j += 2;
             Decoder().resetState();
             out.append(QString(Decoder().decode(QByteArrayView(bytes.data() + i, qsizetype(j - i)))));
@@ -74,10 +76,9 @@ std::size_t GbkCutPoint(std::string_view text, std::size_t maxBytes)
 {
     if (text.size() <= maxBytes)
         return text.size();
-    const auto *b = reinterpret_cast<const unsigned char *>(text.data());
     std::size_t i = 0;
     while (i < maxBytes) {
-        const std::size_t unit = (IsLead(b[i]) && i + 1 < text.size() && IsTrail(b[i + 1])) ? 2 : 1;
+        const std::size_t unit = IsGbkPair(text, i) ? 2 : 1;
         if (i + unit > maxBytes)
             break;
         i += unit;
@@ -93,4 +94,9 @@ int CopyTextOut(std::string_view text, char *buffer, int size)
     std::memcpy(buffer, text.data(), n);
     buffer[n] = '\0';
     return int(n);
+}
+
+void FileNameToText(const char *fileName, char *buffer, int size)
+{
+    CopyTextOut(UnicodeToGbk(QFile::decodeName(QByteArray(fileName ? fileName : ""))), buffer, size);
 }

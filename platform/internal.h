@@ -4,13 +4,16 @@
 #include "platform/drawing.h"
 #include "platform/list_control.h"
 #include "platform/menu.h"
+#include "platform/qt_bridge.h"
 #include "platform/window_system.h"
-#include "resources/templates.h"
+#include "platform/templates.h"
 
 #include <QFont>
 #include <QIcon>
 #include <QPointer>
+#include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <string>
@@ -23,6 +26,12 @@ class QMenuBar;
 class QAction;
 
 struct DialogObject;
+
+// Dialog base units in pixels, and templates' dialog units turned into pixels.
+struct DialogUnits {
+    int baseX = 1, baseY = 1;
+    QRect ToPixels(int x, int y, int cx, int cy) const;
+};
 
 // Every window behind an HWND. The procedure in `proc` receives the messages
 // sent to the window; for controls it starts as the class's own handling
@@ -86,7 +95,7 @@ struct DialogObject : WindowObject {
     bool ended = false;
     bool destroying = false;
     INT_PTR result = 0;
-    int baseX = 1, baseY = 1;   // dialog base units in pixels
+    DialogUnits units;
     QFont font;
     HFONT fontHandle = nullptr;
     std::vector<WindowObject *> children;   // controls in creation order, owned
@@ -113,19 +122,49 @@ QString ScreenLines(const QString &text);
 // a * b / c rounded to the nearest, as dialog units are converted.
 inline int MulDiv(int a, int b, int c)
 {
-    const long long p = (long long)a * b;
+    const long long p = static_cast<long long>(a) * b;
     return int(p >= 0 ? (p + c / 2) / c : (p - c / 2) / c);
 }
+
+// The dialog font for a template's face and size. SimSun (or no face) stands
+// for the CJK families that the install step provides.
+QFont DialogFont(const char *face, int pointSize);
+// The CJK families we name wherever a Chinese font is needed, most likely
+// installed first: proportional ones, and for the dialog font the faces
+// whose Latin letters are half as wide as a Chinese character first.
+QStringList CjkFamilies();
+QStringList MonoCjkFamilies();
+// Dialog base units of a font in pixels: a horizontal unit is a quarter of
+// baseX, a vertical one an eighth of baseY.
+DialogUnits MeasureDialogUnits(const QFont &font);
 
 // The property of a widget that names its window object.
 inline constexpr const char *WindowProperty = "quorvel.window";
 
 bool IsLiveWindow(HWND window);
+// The dialog behind a handle, nullptr when the handle is not a live dialog.
+DialogObject *LiveDialog(HWND window);
 void RegisterWindow(WindowObject *window);
 void UnregisterWindow(WindowObject *window);
 
-// Builders of the controls of a dialog from their templates. The client
-// area routes the left button's release to the control that has the mouse.
+// The templates the program installed; nullptr when there is none.
+const DialogTemplate *FindDialogTemplate(int id);
+const MenuTemplate *FindMenuTemplate(int id);
+
+// A point as the low and high words of a message parameter.
+inline LPARAM PointParam(const QPoint &p)
+{
+    return MAKELPARAM(unsigned(p.x()), unsigned(p.y()));
+}
+
+// Builders of the controls of a dialog from their templates, one per kind.
+WindowObject *MakeEdit(QWidget *parent, const ControlTemplate &t);
+WindowObject *MakeButton(QWidget *parent, const ControlTemplate &t);
+WindowObject *MakeGroupBox(QWidget *parent, const ControlTemplate &t);
+WindowObject *MakeStatic(QWidget *parent, const ControlTemplate &t);
+WindowObject *MakeList(QWidget *parent, const ControlTemplate &t);
+// The client area of a dialog; it routes the left button's release to the
+// control that has the mouse.
 QWidget *MakeClientArea(QWidget *parent);
 WindowObject *CreateControl(DialogObject *dialog, const ControlTemplate &t);
 WindowObject *CreateToolTip(HWND owner, DWORD style);

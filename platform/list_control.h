@@ -15,7 +15,6 @@ enum : UINT {
     LVM_GETNEXTITEM = 0x100C,            // wParam: start (-1: from the top), lParam: LVNI_*; returns a row or -1
     LVM_INSERTCOLUMN = 0x101B,           // wParam: position, lParam: const ListColumn *
     LVM_SETITEMSTATE = 0x102B,           // wParam: row (-1: every row), lParam: const ListItem * (state, stateMask)
-    LVM_GETITEMSTATE = 0x102C,           // wParam: row, lParam: state mask
     LVM_GETITEMTEXT = 0x102D,            // wParam: row, lParam: ListItem * (subItem, text, textMax); returns bytes
     LVM_SORTITEMS = 0x1030,              // wParam: sort parameter, lParam: ListCompare
     LVM_GETSELECTEDCOUNT = 0x1032,
@@ -77,12 +76,11 @@ struct NotifyHeader {
 };
 
 enum : UINT {
-    NM_CLICK = UINT(-2),
     NM_RCLICK = UINT(-5),
     LVN_COLUMNCLICK = UINT(-108),
 };
 
-// LVN_COLUMNCLICK: subItem is the column; NM_RCLICK, NM_CLICK: item and
+// LVN_COLUMNCLICK: subItem is the column; NM_RCLICK: item and
 // subItem under the pointer (-1 below the last row), point in the control.
 struct ListNotify {
     NotifyHeader header;

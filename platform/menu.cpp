@@ -106,11 +106,6 @@ void FillPopup(MenuObject *menu, const MenuItemTemplate *items, int count)
     }
 }
 
-MenuObject *Live(HMENU menu)
-{
-    return menu;
-}
-
 } // namespace
 
 MenuObject *CreateMenuBar(DialogObject *dialog, const MenuTemplate &t)
@@ -141,21 +136,15 @@ QMenu *PopupOf(HMENU menu)
 
 HMENU GetMenu(HWND window)
 {
-    if (!IsLiveWindow(window) || window->kind != WindowObject::Kind::Dialog)
-        return nullptr;
-    return static_cast<DialogObject *>(window)->menu;
+    DialogObject *d = LiveDialog(window);
+    return d ? d->menu : nullptr;
 }
 
 HMENU GetSubMenu(HMENU menu, int position)
 {
-    if (!Live(menu) || position < 0 || std::size_t(position) >= menu->popups.size())
+    if (!menu || position < 0 || std::size_t(position) >= menu->popups.size())
         return nullptr;
     return menu->popups[std::size_t(position)];
-}
-
-int GetMenuItemCount(HMENU menu)
-{
-    return menu ? int(menu->items.size()) : -1;
 }
 
 int EnableMenuItem(HMENU menu, UINT item, UINT flags)

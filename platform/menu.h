@@ -24,7 +24,6 @@ enum : UINT {
 
 HMENU GetMenu(HWND window);
 HMENU GetSubMenu(HMENU menu, int position);
-int GetMenuItemCount(HMENU menu);
 // Returns the item's previous state (MF_ENABLED or MF_GRAYED), -1 when there
 // is no such item.
 int EnableMenuItem(HMENU menu, UINT item, UINT flags);

@@ -6,7 +6,6 @@
 
 enum : int {
     SW_HIDE = 0,
-    SW_SHOWNORMAL = 1,
 };
 
 // Returns a value above 32 when a handler took the address. Only addresses

@@ -1,3 +1,4 @@
+// Locale collation of GBK texts, case ignored, through QCollator.
 #include "platform/text_compare.h"
 
 #include "platform/gbk.h"

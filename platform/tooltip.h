@@ -8,7 +8,6 @@
 
 enum : UINT {
     TTM_ADDTOOL = 0x0404,   // lParam: const ToolInfo *; returns TRUE when added
-    TTM_DELTOOL = 0x0405,
 
     TTF_IDISHWND = 0x1,
     TTF_SUBCLASS = 0x10,

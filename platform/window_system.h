@@ -107,7 +107,6 @@ enum : int {
     IDCANCEL = 2,
     IDABORT = 3,
     IDRETRY = 4,
-    IDIGNORE = 5,
     IDYES = 6,
     IDNO = 7,
 };
@@ -187,20 +186,15 @@ LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam);
 HWND GetDlgItem(HWND dialog, int id);
 int GetDlgCtrlID(HWND control);
-HWND GetParent(HWND window);
 BOOL EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM lParam);
 
 BOOL SetWindowText(HWND window, const char *text);
 int GetWindowText(HWND window, char *buffer, int size);   // at most size - 1 bytes, always ends with a zero
-int GetWindowTextLength(HWND window);
 BOOL SetDlgItemText(HWND dialog, int id, const char *text);
 UINT GetDlgItemText(HWND dialog, int id, char *buffer, int size);
 
 BOOL EnableWindow(HWND window, BOOL enable);   // returns TRUE when it was disabled before
 BOOL IsWindowEnabled(HWND window);
-BOOL IsWindowVisible(HWND window);
-HWND SetFocus(HWND window);
-HWND GetFocus();
 BOOL SetForegroundWindow(HWND window);
 
 BOOL GetWindowRect(HWND window, RECT *rect);   // screen coordinates, frame included
@@ -215,7 +209,6 @@ HWND CreateWindowEx(DWORD exStyle, const char *className, const char *title, DWO
 // control's user-data slot and called with CallWindowProc.
 enum : int {
     GWLP_WNDPROC = -4,
-    GWLP_ID = -12,
     GWLP_USERDATA = -21,
 };
 LONG_PTR SetWindowLongPtr(HWND window, int index, LONG_PTR value);
@@ -229,23 +222,14 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // never half a character; returns the bytes copied, 0 when there is no entry.
 int LoadString(HINSTANCE instance, int id, char *buffer, int size);
 HICON LoadIcon(HINSTANCE instance, int id);
-HCURSOR LoadCursor(HINSTANCE instance, int id);   // instance nullptr: a standard cursor (IDC_*)
-enum : int {
-    IDC_ARROW = 32512,
-    IDC_HAND = 32649,
-};
+HCURSOR LoadCursor(HINSTANCE instance, int id);
 // Shows the cursor over the control that is handling WM_SETCURSOR (or over
 // the whole program outside it). Returns the previous cursor.
 HCURSOR SetCursor(HCURSOR cursor);
 
 // ---- Message boxes ------------------------------------------------------------
 enum : UINT {
-    MB_OK = 0x0,
-    MB_OKCANCEL = 0x1,
-    MB_ABORTRETRYIGNORE = 0x2,
     MB_YESNOCANCEL = 0x3,
-    MB_YESNO = 0x4,
-    MB_RETRYCANCEL = 0x5,
     MB_ICONERROR = 0x10,
     MB_ICONQUESTION = 0x20,
     MB_ICONWARNING = 0x30,
@@ -254,9 +238,9 @@ enum : UINT {
     MB_DEFBUTTON2 = 0x100,
     MB_DEFBUTTON3 = 0x200,
 };
-// A modal box with the standard buttons of `type`, owned by owner. Returns
-// IDYES, IDNO, IDCANCEL and so on; Esc and the close box answer IDCANCEL when
-// the box has a Cancel button.
+// A modal box with Yes, No and Cancel (MB_YESNOCANCEL, the one standard set
+// the program asks for), an icon and a default button from `type`, owned by
+// owner. Returns IDYES, IDNO or IDCANCEL; Esc and the close box cancel.
 int MessageBox(HWND owner, const char *text, const char *caption, UINT type);
 
 // A modal box with buttons of the caller's own (GBK labels with mnemonics).

@@ -1,7 +1,8 @@
 // Dialog templates. Positions and sizes are dialog units of the dialog's font.
 #include "resources/identity.h"
 #include "resources/resource_ids.h"
-#include "resources/templates.h"
+#include "platform/templates.h"
+#include "resources/tables.h"
 
 #include "platform/list_control.h"
 
@@ -73,10 +74,7 @@ const DialogTemplate Dialogs[] = {
 
 } // namespace
 
-const DialogTemplate *FindDialogTemplate(int id)
+std::span<const DialogTemplate> DialogTable()
 {
-    for (const DialogTemplate &d : Dialogs)
-        if (d.id == id)
-            return &d;
-    return nullptr;
+    return Dialogs;
 }

@@ -1,8 +1,7 @@
 // Pictures compiled into the program (see resources.qrc).
 #include "resources/resource_ids.h"
-#include "resources/templates.h"
-
-#include <cstddef>
+#include "platform/templates.h"
+#include "resources/tables.h"
 
 namespace {
 
@@ -15,23 +14,14 @@ const ImageResource Cursors[] = {
     {IDCUR_HAND, ":/quorvel/cursors/hand-32.xpm", 5, 0},
 };
 
-template <std::size_t N>
-const ImageResource *FindImage(const ImageResource (&images)[N], int id)
-{
-    for (const ImageResource &i : images)
-        if (i.id == id)
-            return &i;
-    return nullptr;
-}
-
 } // namespace
 
-const ImageResource *FindIcon(int id)
+std::span<const ImageResource> IconTable()
 {
-    return FindImage(Icons, id);
+    return Icons;
 }
 
-const ImageResource *FindCursor(int id)
+std::span<const ImageResource> CursorTable()
 {
-    return FindImage(Cursors, id);
+    return Cursors;
 }

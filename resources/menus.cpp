@@ -1,6 +1,7 @@
 // Menu 3000, the main window's menu bar. No item starts grayed or checked.
 #include "resources/resource_ids.h"
-#include "resources/templates.h"
+#include "platform/templates.h"
+#include "resources/tables.h"
 
 #include <iterator>
 
@@ -38,10 +39,7 @@ const MenuTemplate Menus[] = {
 
 } // namespace
 
-const MenuTemplate *FindMenuTemplate(int id)
+std::span<const MenuTemplate> MenuTable()
 {
-    for (const MenuTemplate &m : Menus)
-        if (m.id == id)
-            return &m;
-    return nullptr;
+    return Menus;
 }

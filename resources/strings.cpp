@@ -2,7 +2,8 @@
 // the fields) and the help text.
 #include "resources/identity.h"
 #include "resources/resource_ids.h"
-#include "resources/templates.h"
+#include "platform/templates.h"
+#include "resources/tables.h"
 
 namespace {
 
@@ -40,10 +41,7 @@ const StringEntry Strings[] = {
 
 } // namespace
 
-const char *FindString(int id)
+std::span<const StringEntry> StringTable()
 {
-    for (const StringEntry &s : Strings)
-        if (s.id == id)
-            return s.text;
-    return nullptr;
+    return Strings;
 }

@@ -2,6 +2,8 @@
 // GBK text laid out in fixed-width columns, ready to paste into an editor.
 #include "ui/clipboard_export.h"
 
+#include "core/field_limits.h"
+#include "core/gbk_bytes.h"
 #include "platform/clipboard.h"
 #include "resources/resource_ids.h"
 #include "ui/main_dialog.h"
@@ -24,16 +26,6 @@ const Column Columns[] = {
 
 constexpr int LineWidth = 80;   // a field line and its CR LF; also the rule of hyphens
 
-bool IsLeadByte(unsigned char c)
-{
-    return c >= 0x81 && c <= 0xFE;
-}
-
-bool IsTrailByte(unsigned char c)
-{
-    return c >= 0x40 && c <= 0xFE && c != 0x7F;
-}
-
 void Put(char *&position, const char *bytes, std::size_t count)
 {
     std::memcpy(position, bytes, count);
@@ -49,7 +41,7 @@ void PutFixedField(char *&position, const char *text, int width)
     const auto *bytes = reinterpret_cast<const unsigned char *>(text);
     int used = 0;
     while (used < width && bytes[used] != 0) {
-        const int unit = IsLeadByte(bytes[used]) && IsTrailByte(bytes[used + 1]) ? 2 : 1;
+        const int unit = IsGbkLeadByte(bytes[used]) && IsGbkTrailByte(bytes[used + 1]) ? 2 : 1;
         if (used + unit > width)
             break;
         used += unit;
@@ -65,7 +57,7 @@ void CopyResultsToClipboard()
     if (rows <= 0)
         return;
 
-    GetDlgItemText(MainWindow, IDC_SUMMARY, WorkText, 511);
+    GetDlgItemText(MainWindow, IDC_SUMMARY, WorkText, ExportReadSize);
     const std::size_t summaryLength = std::strlen(WorkText);
 
     // Room for the summary, its blank line, the header, the rule, the rows
@@ -88,7 +80,7 @@ void CopyResultsToClipboard()
     Put(position, "\r\n", 2);
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < int(std::size(Columns)); ++column) {
-            GetCellText(row, column, WorkText, 511);
+            GetCellText(row, column, WorkText, ExportReadSize);
             PutFixedField(position, WorkText, Columns[column].width);
         }
         Put(position, "\r\n", 2);

@@ -1,6 +1,7 @@
 // The location fields (city, longitude, latitude) and the calculation of
 // every row.
 #include "angles/dish_angles.h"
+#include "core/field_limits.h"
 #include "datafile/datafile.h"
 #include "numeric/numeric_text.h"
 #include "numeric/x87.h"
@@ -22,12 +23,12 @@ bool RoundsWithin(long double value, int bound)
     return rounded >= -bound && rounded <= bound;
 }
 
-// Formats value with two decimals into a 20-byte site text.
+// Formats value with two decimals into a site text.
 void FormatSiteValue(long double value, char *text)
 {
     char formatted[40] = {};
     RealToText(value, formatted, 0, 2);
-    const std::size_t n = std::min<std::size_t>(std::strlen(formatted), 19);
+    const std::size_t n = std::min(std::strlen(formatted), SiteTextBytes);
     std::memcpy(text, formatted, n);
     text[n] = '\0';
 }
@@ -55,9 +56,9 @@ void AppendCoordinate(long double value, const char *negative, const char *posit
 void ValidateLocation()
 {
     bool valid = false;
-    GetDlgItemText(MainWindow, IDC_LONGITUDE, WorkText, 255);
+    GetDlgItemText(MainWindow, IDC_LONGITUDE, WorkText, LongTextSize);
     if (WorkText[0] != '\0' && TextToReal(WorkText, SiteLongitude)) {
-        GetDlgItemText(MainWindow, IDC_LATITUDE, WorkText, 255);
+        GetDlgItemText(MainWindow, IDC_LATITUDE, WorkText, LongTextSize);
         if (WorkText[0] != '\0' && TextToReal(WorkText, SiteLatitude))
             valid = RoundsWithin(SiteLatitude, 90) && RoundsWithin(SiteLongitude, 180);
     }
@@ -67,7 +68,7 @@ void ValidateLocation()
 
 void LookUpCity()
 {
-    GetDlgItemText(MainWindow, IDC_CITY, WorkText, 127);
+    GetDlgItemText(MainWindow, IDC_CITY, WorkText, CellTextSize);
     HWND longitude = GetDlgItem(MainWindow, IDC_LONGITUDE);
     HWND latitude = GetDlgItem(MainWindow, IDC_LATITUDE);
     if (WorkText[0] == '\0') {
@@ -111,12 +112,12 @@ void RefreshResults()
     ValidateLocation();
     FormatSiteValue(SiteLongitude, LongitudeText);
     FormatSiteValue(SiteLatitude, LatitudeText);
-    GetDlgItemText(MainWindow, IDC_CITY, CityText, 19);
+    GetDlgItemText(MainWindow, IDC_CITY, CityText, CityFieldReadSize);
     SendDlgItemMessage(MainWindow, IDC_SUMMARY, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(LocationSummary()));
 
     const int rows = int(SendMessage(TableWindow, LVM_GETITEMCOUNT, 0, 0));
     for (int i = 0; i < rows; ++i) {
-        char longitude[127];
+        char longitude[CellTextSize];
         GetCellText(i, 1, longitude, sizeof longitude);
         long double value = 0;
         TextToReal(longitude, value);   // a text that is not a number counts as 0

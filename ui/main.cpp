@@ -1,5 +1,6 @@
 // The entry point: runs the main window modally and ends with exit code 0.
 #include "resources/resource_ids.h"
+#include "resources/resources.h"
 #include "ui/main_dialog.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@ int main(int, char **argv)
     char *arguments[] = {argv[0], nullptr};
     QApplication application(argumentCount, arguments);
 
+    InstallResources(ProgramResources());
     InitCommonControls();
     AppInstance = GetModuleHandle(nullptr);
     DialogBoxParam(AppInstance, IDD_MAIN, nullptr, MainDialogProc, 0);

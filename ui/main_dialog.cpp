@@ -23,12 +23,12 @@ HWND TableWindow;
 HMENU MainMenu;
 HMENU SatelliteMenu;
 HWND TipWindow;
-char WorkText[512];
+char WorkText[WorkTextSize];
 
 namespace {
 
 // Text of a string-table entry for the tooltip being registered.
-char TipText[255];
+char TipText[LongTextSize];
 
 BOOL AddTipToControl(HWND control, LPARAM lParam)
 {
@@ -136,7 +136,8 @@ enum class AfterFailedSave { Retry, BackToWindow, QuitWithoutSaving };
 AfterFailedSave AskAfterFailedSave(int error)
 {
     char cwd[4096];
-    std::string path = getcwd(cwd, sizeof cwd) ? std::string(cwd) + "/Satellite.ini" : std::string("Satellite.ini");
+    const std::string name = DataFileName;
+    const std::string path = getcwd(cwd, sizeof cwd) ? std::string(cwd) + "/" + name : name;
     char fileName[1024];
     FileNameToText(path.c_str(), fileName, sizeof fileName);
     const std::string text = std::string("无法保存数据文件\r\n") + fileName + "\r\n\r\n原因：" + FailureReason(error) +
@@ -317,7 +318,7 @@ void ExitMainWindow()
         std::vector<SatelliteEntry> entries;
         entries.reserve(std::size_t(rows));
         for (int i = 0; i < rows; ++i) {
-            char longitude[127], name[127];
+            char longitude[CellTextSize], name[CellTextSize];
             GetCellText(i, 1, longitude, sizeof longitude);
             GetCellText(i, 0, name, sizeof name);
             entries.push_back(SatelliteEntry{longitude, name});

@@ -2,6 +2,7 @@
 // scratch text and the operations of the location fields and the results.
 #pragma once
 
+#include "core/field_limits.h"
 #include "platform/list_control.h"
 #include "platform/menu.h"
 #include "platform/window_system.h"
@@ -17,7 +18,7 @@ extern HWND TipWindow;          // the tooltip control of the main window
 // Scratch text shared by the window's operations. A field change can run
 // ValidateLocation in the middle of other work, so nothing may be kept here
 // across a field change or a call into another operation.
-extern char WorkText[512];
+extern char WorkText[WorkTextSize];
 
 INT_PTR MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void InitMainDialog();

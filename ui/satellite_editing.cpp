@@ -2,6 +2,7 @@
 // selected satellites, each confirmed on its own.
 #include "ui/satellite_editing.h"
 
+#include "core/field_limits.h"
 #include "numeric/numeric_text.h"
 #include "platform/list_control.h"
 #include "resources/resource_ids.h"
@@ -31,7 +32,7 @@ void OpenSatelliteDialog(HWND window, LPARAM mode)
     if (mode == 1) {
         const int row = NextSelectedRow(-1);
         if (row != -1) {
-            char text[127];
+            char text[CellTextSize];
             GetCellText(row, 0, text, sizeof text);
             SetDlgItemText(window, IDC_SAT_NAME, text);
             GetCellText(row, 1, text, sizeof text);
@@ -48,7 +49,7 @@ void OpenSatelliteDialog(HWND window, LPARAM mode)
 // first character (修 of 修改 is D0 DE).
 bool InModifyMode(HWND window)
 {
-    char caption[127];
+    char caption[CellTextSize];
     GetWindowText(GetDlgItem(window, IDOK), caption, sizeof caption);
     return static_cast<unsigned char>(caption[0]) == 0xD0 && static_cast<unsigned char>(caption[1]) == 0xDE;
 }
@@ -59,7 +60,7 @@ void AcceptSatellite(HWND window)
     // A new row goes to the end, whatever order the last sort left.
     const int row = modify ? NextSelectedRow(-1) : int(SendMessage(TableWindow, LVM_GETITEMCOUNT, 0, 0));
     if (row != -1) {
-        char text[127];
+        char text[CellTextSize];
         GetDlgItemText(window, IDC_SAT_NAME, text, sizeof text);
         SetCellText(row, modify ? 0 : -1, text);
         GetDlgItemText(window, IDC_SAT_LONGITUDE, text, sizeof text);
@@ -110,7 +111,7 @@ INT_PTR SatelliteDialog(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 void CheckSatelliteFields()
 {
     HWND ok = GetDlgItem(SatelliteWindow, IDOK);
-    char text[127];
+    char text[CellTextSize];
     bool valid = false;
     GetDlgItemText(SatelliteWindow, IDC_SAT_NAME, text, sizeof text);
     if (text[0] != '\0') {
@@ -129,7 +130,7 @@ void DeleteSelectedSatellites()
 {
     int row = NextSelectedRow(-1);
     while (row != -1) {
-        char name[127];
+        char name[CellTextSize];
         GetCellText(row, 0, name, sizeof name);
         std::strcpy(WorkText, "真的要删除下面的卫星参数吗?\r\n");
         std::strcat(WorkText, name);

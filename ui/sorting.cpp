@@ -3,6 +3,7 @@
 // ascending and descending on its own.
 #include "ui/sorting.h"
 
+#include "core/field_limits.h"
 #include "numeric/numeric_text.h"
 #include "platform/list_control.h"
 #include "platform/list_extras.h"
@@ -115,7 +116,7 @@ void SortByColumn(int column)
 // converts afresh: nothing is cached between sorts or between comparisons.
 int CompareRows(LPARAM first, LPARAM second, LPARAM column)
 {
-    char a[127], b[127];
+    char a[CellTextSize], b[CellTextSize];
     GetCellText(int(first), int(column), a, sizeof a);
     GetCellText(int(second), int(column), b, sizeof b);
 

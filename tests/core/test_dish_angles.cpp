@@ -1,7 +1,10 @@
+// The dish angles at sites north, south, west and on the equator, and the
+// degree functions they rest on.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "angles/dish_angles.h"
 #include "numeric/numeric_text.h"
@@ -90,6 +93,7 @@ TEST(ComputeDishAngles, WesternSite)
 TEST(ComputeDishAngles, EquatorialSite)
 {
     for (const char *latitude : {"0", "-0"}) {
+        SCOPED_TRACE(testing::Message() << "latitude " << latitude);
         ExpectRows("100", latitude,
                    {
                        {"105.5", "83.52", "南偏东90.00度", "90.00"},
@@ -108,7 +112,13 @@ TEST(ComputeDishAngles, EquatorialSite)
 // The angles are computed in the default mode whatever mode the caller left.
 TEST(ComputeDishAngles, ResetsTheFloatingPointState)
 {
-    for (std::uint16_t cw : {0x0B7F, 0x007F, 0x0F7F}) {
+    const std::pair<const char *, std::uint16_t> modes[] = {
+        {"rounding up, 64-bit significand", 0x0B7F},
+        {"rounding to nearest, 24-bit significand", 0x007F},
+        {"rounding toward zero, 64-bit significand", 0x0F7F},
+    };
+    for (const auto &[mode, cw] : modes) {
+        SCOPED_TRACE(mode);
         SiteLongitude = Real("116.4");
         SiteLatitude = Real("39.9");
         const long double satellite = Real("116.40001");

@@ -36,6 +36,21 @@ Parsed Parse(const std::string &text)
     return result;
 }
 
+// Control words other than the default, which the conversions must not
+// compute in.
+const struct {
+    const char *name;
+    std::uint16_t controlWord;
+} OtherModes[] = {{"round up", 0x0B7F}, {"53-bit precision", 0x027F}, {"chop", 0x0F7F}};
+
+// A value with enough digits to tell it from its neighbours.
+std::string Shown(long double x)
+{
+    char text[48];
+    std::snprintf(text, sizeof text, "%.21Lg", x);
+    return text;
+}
+
 } // namespace
 
 TEST(Constants, ExactBitPatterns)
@@ -114,17 +129,36 @@ TEST(TextToReal, ExponentForms)
 
 TEST(TextToReal, RejectedTextsGivePositiveZero)
 {
-    const std::string manyDigits(100000, '7');
-    const std::string longFraction = "0." + std::string(100000, '3');
-    const char *cases[] = {
-        "1E5", "1.2.3", "1,5", "++1", "-+1", "1-", "0x10", "\t1", "1\n", "\xC4\xCF", "12\xB6\xC8",
-        "1.19e4932", "1e4933", "1e-4932", "3.4e-4932", "0e5000", "0e-5000",
-        "1e99999999999999999999", manyDigits.c_str(), longFraction.c_str(),
+    const struct {
+        const char *name;
+        std::string text;
+    } cases[] = {
+        {"uppercase E", "1E5"},
+        {"second point", "1.2.3"},
+        {"comma", "1,5"},
+        {"two signs", "++1"},
+        {"minus then plus", "-+1"},
+        {"trailing sign", "1-"},
+        {"hexadecimal", "0x10"},
+        {"leading tab", "\t1"},
+        {"trailing newline", "1\n"},
+        {"Chinese character", "\xC4\xCF"},
+        {"number then Chinese character", "12\xB6\xC8"},
+        {"mantissa too large", "1.19e4932"},
+        {"power too large", "1e4933"},
+        {"power too small", "1e-4932"},
+        {"power below normal, product not", "3.4e-4932"},
+        {"zero times an overflowing power", "0e5000"},
+        {"zero times an underflowing power", "0e-5000"},
+        {"20-digit exponent", "1e99999999999999999999"},
+        {"100000 integer digits", std::string(100000, '7')},
+        {"fraction of 100000 digits", "0." + std::string(100000, '3')},
     };
-    for (const char *text : cases) {
-        const Parsed p = Parse(text);
-        EXPECT_EQ(p.flag, 0) << std::string(text).substr(0, 20);
-        EXPECT_EQ(Bits(p.value), Bits(0.0L)) << std::string(text).substr(0, 20);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Parsed p = Parse(c.text);
+        EXPECT_EQ(p.flag, 0);
+        EXPECT_EQ(Bits(p.value), Bits(0.0L));
     }
 }
 
@@ -155,8 +189,9 @@ TEST(TextToReal, ResetsAndLeavesTheDefaultState)
     char first[] = "0.1";
     long double expected;
     EXPECT_EQ(TextToReal(first, expected), 1);
-    EXPECT_EQ(X87Status() & 0x3F, 0);
-    for (std::uint16_t cw : {0x0B7F /* round up */, 0x027F /* 53-bit */, 0x0F7F /* chop */}) {
+    EXPECT_EQ(X87Status() & X87ExceptionFlags, 0);
+    for (const auto &[name, cw] : OtherModes) {
+        SCOPED_TRACE(name);
         LoadControlWord(cw);
         volatile long double huge = 1e4000L;
         (void)(huge * huge); // leave an overflow flag set
@@ -165,26 +200,45 @@ TEST(TextToReal, ResetsAndLeavesTheDefaultState)
         EXPECT_EQ(TextToReal(text, v), 1);
         EXPECT_EQ(Bits(v), Bits(expected));
         EXPECT_EQ(X87ControlWord(), X87DefaultControl);
-        EXPECT_EQ(X87Status() & 0x3F, 0);
+        EXPECT_EQ(X87Status() & X87ExceptionFlags, 0);
     }
     char text[] = "1e5000";
     long double v;
     EXPECT_EQ(TextToReal(text, v), 0);
-    EXPECT_EQ(X87Status() & 0x3F, 0);
+    EXPECT_EQ(X87Status() & X87ExceptionFlags, 0);
+}
+
+// The first text with an exponent works out the powers of ten it scales by
+// with the unit, which must not leave flags behind either (again the first
+// such call of the process).
+TEST(TextToReal, FirstExponentLeavesTheFlagsClear)
+{
+    char text[] = "2.5e3";
+    long double v;
+    EXPECT_EQ(TextToReal(text, v), 1);
+    EXPECT_EQ(X87Status() & X87ExceptionFlags, 0);
 }
 
 TEST(PowerOfTen, RangeFlags)
 {
-    X87Reset();
-    const long double tiny = PowerOfTen(X87Fence(-4932.0L));
-    EXPECT_TRUE(X87StatusAfter(tiny) & X87Underflow);
-    X87Reset();
-    const long double huge = PowerOfTen(X87Fence(5000.0L));
-    EXPECT_TRUE(X87StatusAfter(huge) & X87Overflow);
-    EXPECT_TRUE(std::isinf(huge));
-    X87Reset();
-    const long double fine = PowerOfTen(X87Fence(-4931.0L));
-    EXPECT_FALSE(X87StatusAfter(fine) & (X87Underflow | X87Overflow));
+    const struct {
+        const char *name;
+        long double exponent;
+        std::uint16_t rangeFlags; // of overflow and underflow, those raised
+    } cases[] = {
+        {"below the normal range", -4932.0L, X87Underflow},
+        {"above the normal range", 5000.0L, X87Overflow},
+        {"smallest normal power", -4931.0L, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        X87Reset();
+        const long double power = PowerOfTen(X87Fence(c.exponent));
+        EXPECT_EQ(X87StatusAfter(power) & (X87Underflow | X87Overflow), c.rangeFlags);
+        if (c.rangeFlags == X87Overflow) {
+            EXPECT_TRUE(std::isinf(power));
+        }
+    }
     X87Reset();
 }
 
@@ -209,8 +263,7 @@ void ExpectFormats(const std::vector<FormatCase> &cases)
 {
     for (const auto &c : cases)
         EXPECT_EQ(Format(c.value, c.digits, c.decimals), c.text)
-            << "value " << static_cast<double>(c.value) << " digits " << c.digits << " decimals "
-            << c.decimals;
+            << "value " << Shown(c.value) << " digits " << c.digits << " decimals " << c.decimals;
 }
 
 } // namespace
@@ -318,32 +371,34 @@ TEST(RealToText, OtherDecimals)
 TEST(RealToText, Classification)
 {
     const struct {
+        const char *name;
         long double value;
         const char *text;
     } cases[] = {
-        {__builtin_infl(), "+\xA1\xDE"},
-        {-__builtin_infl(), "-\xA1\xDE"},
-        {__builtin_nanl(""), "Error"},
-        {-__builtin_nanl(""), "Error"},
-        {0x1p-16400L, "Error"},                                 // subnormal
-        {FromBits(0x0000, 0x8000000000000001ull), "Error"},    // pseudo-denormal
-        {FromBits(0x3FFF, 0x4000000000000000ull), "Error"},    // unnormal
-        {FromBits(0x7FFF, 0x0000000000000000ull), "Error"},    // pseudo-infinity
-        {FromBits(0x7FFF, 0x4000000000000000ull), "Error"},    // pseudo-NaN
-        {FromBits(0x3FFF, 0x8000000000000000ull), "1.00"},
-        {FromBits(0x0001, 0x8000000000000000ull), "3.36e-4932"}, // smallest normal
+        {"positive infinity", __builtin_infl(), "+\xA1\xDE"},
+        {"negative infinity", -__builtin_infl(), "-\xA1\xDE"},
+        {"not-a-number", __builtin_nanl(""), "Error"},
+        {"negative not-a-number", -__builtin_nanl(""), "Error"},
+        {"subnormal", 0x1p-16400L, "Error"},
+        {"pseudo-denormal", FromBits(0x0000, 0x8000000000000001ull), "Error"},
+        {"unnormal", FromBits(0x3FFF, 0x4000000000000000ull), "Error"},
+        {"pseudo-infinity", FromBits(0x7FFF, 0x0000000000000000ull), "Error"},
+        {"pseudo-NaN", FromBits(0x7FFF, 0x4000000000000000ull), "Error"},
+        {"one", FromBits(0x3FFF, 0x8000000000000000ull), "1.00"},
+        {"smallest normal", FromBits(0x0001, 0x8000000000000000ull), "3.36e-4932"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(Format(c.value, 0, 2), c.text) << Bits(c.value);
+        EXPECT_EQ(Format(c.value, 0, 2), c.text) << c.name << ", " << Bits(c.value);
 }
 
 TEST(RealToText, LeavesRoundToNearestExtended)
 {
-    for (std::uint16_t cw : {0x0B7F, 0x027F, 0x0F7F}) {
+    for (const auto &[name, cw] : OtherModes) {
+        SCOPED_TRACE(name);
         LoadControlWord(cw);
         EXPECT_EQ(Format(2.0L / 3, 0, -1), "0.6666666666666667");
         EXPECT_EQ(Format(123.456L, 0, 2), "123.46");
-        EXPECT_EQ(X87ControlWord() & 0x0F00, X87DefaultControl & 0x0F00);
+        EXPECT_EQ(X87ControlWord() & X87PrecisionAndRounding, X87DefaultControl & X87PrecisionAndRounding);
     }
     X87Reset();
 }
@@ -417,7 +472,7 @@ TEST(Shortcuts, TextToRealMatchesTheStepByStepArithmetic)
         ASSERT_EQ(fastFlag, slowFlag) << text;
         ASSERT_EQ(Bits(fastValue), Bits(slowValue)) << text;
         ASSERT_STREQ(fast.data(), slow.data()) << text;
-        ASSERT_EQ(X87Status() & 0x3F, 0) << text;
+        ASSERT_EQ(X87Status() & X87ExceptionFlags, 0) << text;
     }
 }
 
@@ -450,7 +505,7 @@ TEST(Shortcuts, RealToTextMatchesTheStepByStepArithmetic)
     }
     for (int n = 0; n < 100000; ++n) {
         const std::uint64_t significand = random() | 0x8000000000000000ull;
-        const auto exponent = static_cast<std::uint16_t>(16383 - 100 + random() % 200);
+        const auto exponent = static_cast<std::uint16_t>(ExtendedExponentBias - 100 + random() % 200);
         values.push_back(FromBits(exponent | (random() % 2 ? 0x8000 : 0), significand));
     }
     const struct {

@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/field_limits.h"
+#include "core/gbk_bytes.h"
 #include "datafile/datafile.h"
 #include "numeric/numeric_text.h"
 
@@ -25,10 +27,11 @@ namespace fs = std::filesystem;
 
 const fs::path ShippedFile = fs::path(QUORVEL_SOURCE_DIR) / "data" / "Satellite.ini";
 
-constexpr std::size_t CityFieldLimit = 18;   // bytes the city field takes
-constexpr std::size_t CoordinateLimit = 19;  // bytes of one coordinate text
-constexpr std::size_t CityValueLimit = 29;   // bytes of a city value the reader keeps
-constexpr std::size_t SatelliteValueLimit = 126;
+// Bytes of text that each buffer keeps.
+constexpr std::size_t CityFieldLimit = CityFieldReadSize - 1;   // the city field after a calculation
+constexpr std::size_t CoordinateLimit = SiteTextBytes;          // one coordinate text
+constexpr std::size_t CityValueLimit = CityValueSize - 1;       // a city value as the reader keeps it
+constexpr std::size_t SatelliteValueLimit = CellTextSize - 1;
 
 using Entries = std::vector<std::pair<std::string, std::string>>;
 
@@ -50,11 +53,9 @@ bool IsGbkText(const std::string &text)
         const auto byte = static_cast<unsigned char>(text[i]);
         if (byte >= 0x20 && byte <= 0x7E)
             continue;
-        if (byte < 0x81 || byte > 0xFE || i + 1 == text.size())
+        if (!IsGbkPair(text, i))
             return false;
-        const auto trail = static_cast<unsigned char>(text[++i]);
-        if (trail < 0x40 || trail > 0xFE || trail == 0x7F)
-            return false;
+        ++i;
     }
     return true;
 }

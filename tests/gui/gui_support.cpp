@@ -1,6 +1,8 @@
+// The window tests' helpers: temporary directories and files, the main
+// window started without a loop, and reading its fields, cells and menu.
 #include "tests/gui/gui_support.h"
 
-#include "platform/gbk.h"
+#include "core/field_limits.h"
 #include "platform/qt_bridge.h"
 #include "resources/resource_ids.h"
 #include "ui/main_dialog.h"
@@ -10,8 +12,6 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
-#include <QTest>
-#include <QTimer>
 #include <QWidget>
 
 #include <cstdlib>
@@ -19,6 +19,7 @@
 #include <sstream>
 #include <filesystem>
 #include <unistd.h>
+#include <utility>
 
 TemporaryDirectory::TemporaryDirectory()
 {
@@ -84,14 +85,14 @@ void FinishMainWindow(HWND window)
 
 std::string FieldText(int id)
 {
-    char text[512];
+    char text[WorkTextSize];
     GetDlgItemText(MainWindow, id, text, sizeof text);
     return text;
 }
 
 std::string CellText(int row, int column)
 {
-    char text[127];
+    char text[CellTextSize];
     GetCellText(row, column, text, sizeof text);
     return text;
 }
@@ -111,47 +112,7 @@ QWidget *Control(int id)
     return WidgetOf(GetDlgItem(MainWindow, id));
 }
 
-void TypeText(QWidget *widget, const std::string &gbk)
-{
-    const QString text = GbkToUnicode(gbk);
-    for (QChar ch : text) {
-        if (ch.unicode() < 0x80)
-            QTest::keyClick(widget, ch.toLatin1());
-        else
-            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-    }
-}
-
-void PressKey(QWidget *widget, int key, Qt::KeyboardModifiers modifiers)
-{
-    QTest::keyClick(widget, Qt::Key(key), modifiers);
-}
-
-void Settle()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
 void WhenModalAppears(std::function<void(QWidget *)> action)
 {
-    auto *timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, action] {
-        QWidget *modal = QApplication::activePopupWidget();
-        if (!modal) {
-            modal = QApplication::activeModalWidget();
-            if (!modal || (MainWindow && WindowOf(modal) == MainWindow))
-                return;
-        }
-        timer->stop();
-        timer->deleteLater();
-        action(modal);
-    });
-    timer->start();
-}
-
-QString Screen(const std::string &gbk)
-{
-    return GbkToUnicode(gbk);
+    WhenModalAppearsOver(MainWindow, std::move(action));
 }

@@ -6,8 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/window_system.h"
-
-#include <QString>
+#include "tests/platform/widget_support.h"
 
 #include <functional>
 #include <string>
@@ -44,12 +43,5 @@ bool Enabled(int id);
 bool MenuItemEnabled(int command);
 QWidget *Control(int id);
 
-// Types text (GBK) into the focused widget as key presses.
-void TypeText(QWidget *widget, const std::string &gbk);
-void PressKey(QWidget *widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
-// Runs pending events, including posted menu commands.
-void Settle();
-// Runs action once a modal box or popup is up (polling from the event loop).
+// Runs action once a modal box or popup other than the main window is up.
 void WhenModalAppears(std::function<void(QWidget *)> action);
-
-QString Screen(const std::string &gbk);

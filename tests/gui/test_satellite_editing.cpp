@@ -2,6 +2,7 @@
 // box and the delete confirmations.
 #include "tests/gui/table_fixture.h"
 
+#include "core/field_limits.h"
 #include "platform/qt_bridge.h"
 #include "resources/resource_ids.h"
 
@@ -13,6 +14,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -65,14 +67,14 @@ public:
 
 std::string Text(HWND box, int id)
 {
-    char text[512];
+    char text[WorkTextSize];
     GetDlgItemText(box, id, text, sizeof text);
     return text;
 }
 
 std::string Caption(HWND window)
 {
-    char text[512];
+    char text[WorkTextSize];
     GetWindowText(window, text, sizeof text);
     return text;
 }
@@ -182,19 +184,24 @@ TEST_F(EditingTest, CancelEscapeAndTheCloseBoxChangeNothing)
 {
     const std::string summary = FieldText(IDC_SUMMARY);
     ChangeSiteWithoutCalculating();
-    const std::vector<std::function<void(HWND)>> leave = {
-        [](HWND box) { QTest::mouseClick(WidgetOf(GetDlgItem(box, IDCANCEL)), Qt::LeftButton); },
-        [](HWND box) { PressKey(WidgetOf(GetDlgItem(box, IDC_SAT_NAME)), Qt::Key_Escape); },
-        [](HWND box) { WidgetOf(box)->close(); },
+    struct Way {
+        const char *name;
+        std::function<void(HWND)> leave;
     };
-    for (std::size_t way = 0; way < leave.size(); ++way) {
-        SCOPED_TRACE(way);
-        for (int command : {int(IDM_ADD_SATELLITE), int(IDM_MODIFY_SATELLITE)}) {
+    const Way ways[] = {
+        {"Cancel", [](HWND box) { QTest::mouseClick(WidgetOf(GetDlgItem(box, IDCANCEL)), Qt::LeftButton); }},
+        {"Esc", [](HWND box) { PressKey(WidgetOf(GetDlgItem(box, IDC_SAT_NAME)), Qt::Key_Escape); }},
+        {"close box", [](HWND box) { WidgetOf(box)->close(); }},
+    };
+    const std::pair<const char *, int> commands[] = {{"add", IDM_ADD_SATELLITE}, {"modify", IDM_MODIFY_SATELLITE}};
+    for (const Way &way : ways) {
+        for (const auto &[what, command] : commands) {
+            SCOPED_TRACE(testing::Message() << way.name << " after " << what);
             Select({0});
             InSatelliteBox(command, [&](HWND box) {
                 SetDlgItemText(box, IDC_SAT_NAME, "不要");
                 SetDlgItemText(box, IDC_SAT_LONGITUDE, "10");
-                leave[way](box);
+                way.leave(box);
             });
             EXPECT_EQ(Column(0), (std::vector<std::string>{"s0", "s1", "s2", "s3", "s4"}));
             EXPECT_EQ(CellText(0, 1), "100");

@@ -1,11 +1,12 @@
 // The window system on its own: what controls report to their dialog, the
 // keys of a dialog, the GBK texts, the list control and message boxes.
-#include "tests/gui/gui_support.h"
+#include <gtest/gtest.h>
 
 #include "platform/gbk.h"
 #include "platform/list_control.h"
 #include "platform/qt_bridge.h"
-#include "resources/resource_ids.h"
+#include "tests/platform/test_templates.h"
+#include "tests/platform/widget_support.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -19,7 +20,7 @@
 
 namespace {
 
-// Dialog 2600 with a procedure that records what reaches it.
+// The form dialog with a procedure that records what reaches it.
 std::vector<std::pair<unsigned, unsigned>> Commands;   // (id, code)
 int Closes = 0;
 
@@ -40,7 +41,7 @@ protected:
     {
         Commands.clear();
         Closes = 0;
-        dialog = CreateDialogParam(GetModuleHandle(nullptr), IDD_SATELLITE, nullptr, RecordingProc, 0);
+        dialog = CreateDialogParam(GetModuleHandle(nullptr), FormDialog, nullptr, RecordingProc, 0);
         ASSERT_NE(dialog, nullptr);
         Settle();
         Commands.clear();
@@ -55,31 +56,31 @@ using Codes = std::vector<std::pair<unsigned, unsigned>>;
 
 TEST_F(PlatformTest, EditsReportEveryChangeAndFocusChangeAtOnce)
 {
-    SetDlgItemText(dialog, IDC_SAT_LONGITUDE, "12");
-    EXPECT_EQ(Take(), (Codes{{IDC_SAT_LONGITUDE, EN_UPDATE}, {IDC_SAT_LONGITUDE, EN_CHANGE}}));
-    SetDlgItemText(dialog, IDC_SAT_LONGITUDE, "12");
+    SetDlgItemText(dialog, FirstField, "12");
+    EXPECT_EQ(Take(), (Codes{{FirstField, EN_UPDATE}, {FirstField, EN_CHANGE}}));
+    SetDlgItemText(dialog, FirstField, "12");
     EXPECT_EQ(Take().size(), 2u) << "setting the same text reports again";
-    EnableWindow(GetDlgItem(dialog, IDC_SAT_LONGITUDE), FALSE);
+    EnableWindow(GetDlgItem(dialog, FirstField), FALSE);
     Take();   // the focus moves on from a disabled field
-    SetDlgItemText(dialog, IDC_SAT_LONGITUDE, "3");
+    SetDlgItemText(dialog, FirstField, "3");
     EXPECT_EQ(Take().size(), 2u) << "a disabled field reports too";
-    EnableWindow(GetDlgItem(dialog, IDC_SAT_LONGITUDE), TRUE);
+    EnableWindow(GetDlgItem(dialog, FirstField), TRUE);
 
-    Item(IDC_SAT_LONGITUDE)->setFocus();
+    Item(FirstField)->setFocus();
     Take();
-    QTest::keyClick(Item(IDC_SAT_LONGITUDE), Qt::Key_End);
-    QTest::keyClick(Item(IDC_SAT_LONGITUDE), '4');
-    EXPECT_EQ(Take(), (Codes{{IDC_SAT_LONGITUDE, EN_UPDATE}, {IDC_SAT_LONGITUDE, EN_CHANGE}}));
-    Item(IDC_SAT_NAME)->setFocus();
-    EXPECT_EQ(Take(), (Codes{{IDC_SAT_LONGITUDE, EN_KILLFOCUS}, {IDC_SAT_NAME, EN_SETFOCUS}}));
+    QTest::keyClick(Item(FirstField), Qt::Key_End);
+    QTest::keyClick(Item(FirstField), '4');
+    EXPECT_EQ(Take(), (Codes{{FirstField, EN_UPDATE}, {FirstField, EN_CHANGE}}));
+    Item(SecondField)->setFocus();
+    EXPECT_EQ(Take(), (Codes{{FirstField, EN_KILLFOCUS}, {SecondField, EN_SETFOCUS}}));
 
-    SendDlgItemMessage(dialog, IDC_SAT_NAME, EM_LIMITTEXT, 3, 0);
-    TypeText(Item(IDC_SAT_NAME), "a北b");
+    SendDlgItemMessage(dialog, SecondField, EM_LIMITTEXT, 3, 0);
+    TypeText(Item(SecondField), "a北b");
     char got[32];
-    GetDlgItemText(dialog, IDC_SAT_NAME, got, sizeof got);
+    GetDlgItemText(dialog, SecondField, got, sizeof got);
     EXPECT_STREQ(got, "a北");
     const Codes last = Take();
-    EXPECT_EQ(last.back(), (std::pair<unsigned, unsigned>{IDC_SAT_NAME, EN_MAXTEXT}));
+    EXPECT_EQ(last.back(), (std::pair<unsigned, unsigned>{SecondField, EN_MAXTEXT}));
 }
 
 // Enter presses the focused push button or else the enabled default button;
@@ -87,14 +88,14 @@ TEST_F(PlatformTest, EditsReportEveryChangeAndFocusChangeAtOnce)
 TEST_F(PlatformTest, DialogKeysAndTheCloseBox)
 {
     QWidget *window = WidgetOf(dialog);
-    Item(IDC_SAT_LONGITUDE)->setFocus();
+    Item(FirstField)->setFocus();
     Take();
-    QTest::keyClick(Item(IDC_SAT_LONGITUDE), Qt::Key_Return);
+    QTest::keyClick(Item(FirstField), Qt::Key_Return);
     EXPECT_EQ(Take(), (Codes{{IDOK, BN_CLICKED}}));
-    QTest::keyClick(Item(IDC_SAT_LONGITUDE), Qt::Key_Escape);
+    QTest::keyClick(Item(FirstField), Qt::Key_Escape);
     EXPECT_EQ(Take(), (Codes{{IDCANCEL, BN_CLICKED}}));
     EnableWindow(GetDlgItem(dialog, IDOK), FALSE);
-    QTest::keyClick(Item(IDC_SAT_LONGITUDE), Qt::Key_Return);
+    QTest::keyClick(Item(FirstField), Qt::Key_Return);
     EXPECT_TRUE(Take().empty()) << "a disabled default button is not pressed";
     Item(IDCANCEL)->setFocus();
     Take();
@@ -110,7 +111,7 @@ TEST_F(PlatformTest, DialogKeysAndTheCloseBox)
 TEST_F(PlatformTest, TextsKeepTheirBytesThroughEveryControl)
 {
     const std::string bytes = "A\x81\x20\xFF" "B北\x80\xFE";
-    for (int id : {int(IDC_SAT_LONGITUDE), int(IDOK), int(IDCANCEL)}) {
+    for (int id : {int(FirstField), int(IDOK), int(IDCANCEL)}) {
         SetDlgItemText(dialog, id, bytes.c_str());
         char back[64];
         GetDlgItemText(dialog, id, back, sizeof back);
@@ -121,20 +122,20 @@ TEST_F(PlatformTest, TextsKeepTheirBytesThroughEveryControl)
     GetWindowText(dialog, caption, sizeof caption);
     EXPECT_EQ(std::string(caption), bytes);
 
-    const QString shown = static_cast<QLineEdit *>(Item(IDC_SAT_LONGITUDE))->text();
+    const QString shown = static_cast<QLineEdit *>(Item(FirstField))->text();
     EXPECT_EQ(shown, QString::fromUtf8("A\xEF\xBF\xBD \xEF\xBF\xBD" "B\xE5\x8C\x97\xE2\x82\xAC\xEF\xBF\xBD"));
 
     char small[7];
-    SetDlgItemText(dialog, IDC_SAT_NAME, "abcde北京");
-    EXPECT_EQ(GetDlgItemText(dialog, IDC_SAT_NAME, small, sizeof small), 5u);
+    SetDlgItemText(dialog, SecondField, "abcde北京");
+    EXPECT_EQ(GetDlgItemText(dialog, SecondField, small, sizeof small), 5u);
     EXPECT_STREQ(small, "abcde");
 
     // Once the user edits, the screen text is what counts.
-    Item(IDC_SAT_NAME)->setFocus();
-    QTest::keyClick(Item(IDC_SAT_NAME), Qt::Key_End);
-    QTest::keyClick(Item(IDC_SAT_NAME), Qt::Key_Backspace);
+    Item(SecondField)->setFocus();
+    QTest::keyClick(Item(SecondField), Qt::Key_End);
+    QTest::keyClick(Item(SecondField), Qt::Key_Backspace);
     char edited[32];
-    GetDlgItemText(dialog, IDC_SAT_NAME, edited, sizeof edited);
+    GetDlgItemText(dialog, SecondField, edited, sizeof edited);
     EXPECT_STREQ(edited, "abcde北");
 }
 
@@ -148,19 +149,36 @@ TEST(GbkConversion, LoneAndInvalidBytesBecomeOneMarkEach)
 }
 
 // The list control on its own: rows, cells, item values, selection, sorting.
+// Starts with four columns and three rows (name, longitude): 亚太6号 105.5,
+// 亚洲2号 100.5, 亚太9号 134; nothing selected.
 class ListTest : public ::testing::Test {
 protected:
-    TemporaryDirectory directory;
-    HWND main = nullptr;
+    HWND dialog = nullptr;
     HWND list = nullptr;
 
     void SetUp() override
     {
-        WriteFile("Satellite.ini", SmallDataFile("", "116.4", "39.9"));
-        main = StartMainWindow();
-        list = GetDlgItem(main, IDC_TABLE);
+        dialog = CreateDialogParam(GetModuleHandle(nullptr), ListDialog, nullptr, nullptr, 0);
+        ASSERT_NE(dialog, nullptr);
+        list = GetDlgItem(dialog, TheList);
+        for (const char *title : {"name", "longitude", "elevation", "azimuth"}) {
+            const ListColumn column{LVCF_TEXT | LVCF_WIDTH, LVCFMT_LEFT, 60, title};
+            SendMessage(list, LVM_INSERTCOLUMN, 4, reinterpret_cast<LPARAM>(&column));
+        }
+        const char *rows[][2] = {{"亚太6号", "105.5"}, {"亚洲2号", "100.5"}, {"亚太9号", "134"}};
+        for (int row = 0; row < 3; ++row) {
+            ListItem item{};
+            item.mask = LVIF_TEXT;
+            item.item = row;
+            item.text = const_cast<char *>(rows[row][0]);
+            SendMessage(list, LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&item));
+            item.subItem = 1;
+            item.text = const_cast<char *>(rows[row][1]);
+            SendMessage(list, LVM_SETITEM, 0, reinterpret_cast<LPARAM>(&item));
+        }
+        Settle();
     }
-    void TearDown() override { FinishMainWindow(main); }
+    void TearDown() override { DestroyWindow(dialog); }
 
     std::string Cell(int row, int column)
     {
@@ -281,7 +299,7 @@ TEST(MessageBoxTest, AnswersAreSixSevenAndTwo)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         bool titled = false;
-        WhenModalAppears([&](QWidget *box) {
+        WhenModalAppearsOver(nullptr, [&](QWidget *box) {
             titled = box->windowTitle() == Screen("警告！");
             c.answer(static_cast<QMessageBox *>(box));
         });

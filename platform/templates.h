@@ -1,9 +1,11 @@
-// The forms in which the program carries its dialogs, menu, strings, icons
-// and cursors. The platform layer builds windows from them; the data is in
-// this directory's .cpp files.
+// The forms in which a program hands its dialogs, menus, strings, icons and
+// cursors to the window system, as data. The window system builds windows
+// from them; the program fills the tables and installs them once at start-up.
 #pragma once
 
 #include "platform/window_system.h"
+
+#include <span>
 
 struct ControlTemplate {
     const char *className;   // WC_EDIT, WC_BUTTON, WC_STATIC, WC_LISTVIEW
@@ -53,8 +55,17 @@ struct ImageResource {
     int hotX, hotY;
 };
 
-const DialogTemplate *FindDialogTemplate(int id);
-const MenuTemplate *FindMenuTemplate(int id);
-const char *FindString(int id);
-const ImageResource *FindIcon(int id);
-const ImageResource *FindCursor(int id);
+// Everything a program brings. Each table is searched by id; the first entry
+// with an id wins.
+struct ResourceTables {
+    std::span<const DialogTemplate> dialogs;
+    std::span<const MenuTemplate> menus;
+    std::span<const StringEntry> strings;
+    std::span<const ImageResource> icons;
+    std::span<const ImageResource> cursors;
+};
+
+// Makes tables the resources that dialogs, menus, LoadString, LoadIcon and
+// LoadCursor find. The tables must outlive every use; call before the first
+// dialog is built.
+void InstallResources(const ResourceTables &tables);

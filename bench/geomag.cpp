@@ -1,0 +1,111 @@
+// The magnetic model for one point beside a plain evaluation of the same
+// series: the same coefficients and Legendre recursion, but with the Schmidt
+// factors from factorials, the powers of a/r and cos/sin(m lambda) from the
+// library functions for every term, and the coefficients carried to the date
+// term by term. Compare the two times; the model should stay far under
+// 20 µs a point.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <numbers>
+
+#include "geomag/magnetic_model.h"
+#include "geomag/wmm_coefficients.h"
+
+namespace {
+
+constexpr int N = kWmmMaxDegree;
+constexpr double kDegree = std::numbers::pi / 180;
+
+double Factorial(int n)
+{
+    double f = 1;
+    for (int i = 2; i <= n; ++i)
+        f *= i;
+    return f;
+}
+
+MagneticField PlainField(double latitudeDeg, double longitudeDeg, double heightKm, double year)
+{
+    const WmmCoefficients &c = EmbeddedWmmCoefficients();
+    const double a = 6378.137, f = 1 / 298.257223563, e2 = f * (2 - f);
+    const double phi = latitudeDeg * kDegree, lambda = longitudeDeg * kDegree;
+    const double rc = a / std::sqrt(1 - e2 * std::sin(phi) * std::sin(phi));
+    const double p = (rc + heightKm) * std::cos(phi);
+    const double z = (rc * (1 - e2) + heightKm) * std::sin(phi);
+    const double r = std::sqrt(p * p + z * z);
+    const double phiC = std::asin(z / r);
+    const double ct = std::sin(phiC), st = std::cos(phiC);
+
+    double P[N + 1][N + 1] = {}, dP[N + 1][N + 1] = {};
+    P[0][0] = 1;
+    for (int n = 1; n <= N; ++n)
+        for (int m = 0; m <= n; ++m) {
+            if (m == n) {
+                P[n][n] = st * P[n - 1][n - 1];
+                dP[n][n] = st * dP[n - 1][n - 1] + ct * P[n - 1][n - 1];
+            } else {
+                const double k = n > 1 ? double((n - 1) * (n - 1) - m * m) / ((2 * n - 1) * (2 * n - 3)) : 0;
+                const double p2 = n >= m + 2 ? P[n - 2][m] : 0, d2 = n >= m + 2 ? dP[n - 2][m] : 0;
+                P[n][m] = ct * P[n - 1][m] - k * p2;
+                dP[n][m] = ct * dP[n - 1][m] - st * P[n - 1][m] - k * d2;
+            }
+        }
+
+    double xs = 0, ys = 0, zs = 0;
+    for (int n = 1; n <= N; ++n)
+        for (int m = 0; m <= n; ++m) {
+            // Schmidt semi-normalisation of the Gauss-normalised function.
+            const double schmidt = std::sqrt((m == 0 ? 1.0 : 2.0) * Factorial(n - m) / Factorial(n + m)) *
+                                   Factorial(2 * n) / (std::pow(2.0, n) * Factorial(n) * Factorial(n - m));
+            const double g = (c.g[n][m] + (year - c.epoch) * c.gDot[n][m]) * schmidt;
+            const double h = (c.h[n][m] + (year - c.epoch) * c.hDot[n][m]) * schmidt;
+            const double power = std::pow(6371.2 / r, n + 2);
+            const double cm = std::cos(m * lambda), sm = std::sin(m * lambda);
+            xs += power * (g * cm + h * sm) * dP[n][m];
+            ys += power * m * (g * sm - h * cm) * P[n][m] / st;
+            zs -= (n + 1) * power * (g * cm + h * sm) * P[n][m];
+        }
+    const double psi = phiC - phi;
+    const double x = xs * std::cos(psi) - zs * std::sin(psi);
+    const double zd = xs * std::sin(psi) + zs * std::cos(psi);
+    const double hor = std::sqrt(x * x + ys * ys);
+    return {std::atan2(ys, x) / kDegree, std::atan2(zd, hor) / kDegree, std::sqrt(hor * hor + zd * zd)};
+}
+
+// Both sides must compute the same field, or the comparison means nothing.
+void CheckAgreement()
+{
+    const MagneticField model = ComputeMagneticField(39.9, 116.4, 0.05, 2026.3);
+    const MagneticField plain = PlainField(39.9, 116.4, 0.05, 2026.3);
+    if (std::fabs(model.declination - plain.declination) > 1e-6 ||
+        std::fabs(model.inclination - plain.inclination) > 1e-6 ||
+        std::fabs(model.totalIntensity - plain.totalIntensity) > 1e-3) {
+        std::fprintf(stderr, "the plain series disagrees: %.6f %.6f %.3f against %.6f %.6f %.3f\n",
+                     plain.declination, plain.inclination, plain.totalIntensity, model.declination,
+                     model.inclination, model.totalIntensity);
+        std::abort();
+    }
+}
+
+template <MagneticField (*Field)(double, double, double, double)>
+void OnePoint(benchmark::State &state)
+{
+    CheckAgreement();
+    double latitude = 39.9, longitude = 116.4;
+    for (auto _ : state) {
+        const MagneticField field = Field(latitude, longitude, 0.05, 2026.3);
+        benchmark::DoNotOptimize(field);
+        latitude = latitude > 50 ? 20 : latitude + 0.37; // a fresh point each time
+        longitude = longitude > 130 ? 75 : longitude + 0.53;
+    }
+}
+
+BENCHMARK(OnePoint<ComputeMagneticField>)->Name("Model/OnePoint");
+BENCHMARK(OnePoint<PlainField>)->Name("PlainSeries/OnePoint");
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,404 @@
+// The report-view list control over a table model of GBK cells.
+#include "platform/gbk.h"
+#include "platform/internal.h"
+#include "platform/list_control.h"
+
+#include <QAbstractTableModel>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QStyledItemDelegate>
+#include <QTreeView>
+
+#include <algorithm>
+#include <numeric>
+
+namespace {
+
+struct Cell {
+    std::string bytes;
+    mutable QString screen;
+    mutable bool decoded = true;
+};
+
+struct Row {
+    std::vector<Cell> cells;
+    std::int32_t value = 0;
+};
+
+struct Column {
+    QString title;
+    std::string titleBytes;
+    int format = LVCFMT_LEFT;
+};
+
+Qt::Alignment AlignmentOf(int format)
+{
+    switch (format & 0x3) {
+    case LVCFMT_RIGHT:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    case LVCFMT_CENTER:
+        return Qt::AlignHCenter | Qt::AlignVCenter;
+    default:
+        return Qt::AlignLeft | Qt::AlignVCenter;
+    }
+}
+
+class RowModel : public QAbstractTableModel {
+public:
+    std::vector<Column> columns;
+    std::vector<Row> rows;
+
+    int rowCount(const QModelIndex &parent) const override { return parent.isValid() ? 0 : int(rows.size()); }
+    int columnCount(const QModelIndex &parent) const override { return parent.isValid() ? 0 : int(columns.size()); }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || std::size_t(index.row()) >= rows.size() || std::size_t(index.column()) >= columns.size())
+            return {};
+        if (role == Qt::DisplayRole) {
+            const Cell &c = rows[std::size_t(index.row())].cells[std::size_t(index.column())];
+            if (!c.decoded) {
+                c.screen = GbkToUnicode(c.bytes);
+                c.decoded = true;
+            }
+            return c.screen;
+        }
+        if (role == Qt::TextAlignmentRole)
+            return QVariant(AlignmentOf(columns[std::size_t(index.column())].format));
+        return {};
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || section < 0 || std::size_t(section) >= columns.size())
+            return {};
+        if (role == Qt::DisplayRole)
+            return columns[std::size_t(section)].title;
+        if (role == Qt::TextAlignmentRole)
+            return QVariant(AlignmentOf(columns[std::size_t(section)].format));
+        return {};
+    }
+
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    }
+
+    void InsertColumn(int position, const Column &column)
+    {
+        beginInsertColumns(QModelIndex(), position, position);
+        columns.insert(columns.begin() + position, column);
+        for (Row &r : rows)
+            r.cells.insert(r.cells.begin() + position, Cell{});
+        endInsertColumns();
+    }
+
+    void InsertRow(int position)
+    {
+        beginInsertRows(QModelIndex(), position, position);
+        Row r;
+        r.cells.resize(columns.size());
+        rows.insert(rows.begin() + position, std::move(r));
+        endInsertRows();
+    }
+
+    void RemoveRow(int position)
+    {
+        beginRemoveRows(QModelIndex(), position, position);
+        rows.erase(rows.begin() + position);
+        endRemoveRows();
+    }
+
+    void RemoveAll()
+    {
+        beginResetModel();
+        rows.clear();
+        endResetModel();
+    }
+
+    void SetCell(int row, int column, const char *text)
+    {
+        Cell &c = rows[std::size_t(row)].cells[std::size_t(column)];
+        c.bytes = text ? text : "";
+        c.decoded = false;
+        const QModelIndex i = index(row, column);
+        emit dataChanged(i, i, {Qt::DisplayRole});
+    }
+
+    // Puts the rows in the order given (order[k] is the old position of the
+    // row that goes to position k); selections follow their rows.
+    void Reorder(const std::vector<int> &order)
+    {
+        emit layoutAboutToBeChanged();
+        std::vector<Row> moved;
+        moved.reserve(rows.size());
+        std::vector<int> newPosition(rows.size());
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            moved.push_back(std::move(rows[std::size_t(order[k])]));
+            newPosition[std::size_t(order[k])] = int(k);
+        }
+        rows = std::move(moved);
+        const QModelIndexList before = persistentIndexList();
+        QModelIndexList after;
+        after.reserve(before.size());
+        for (const QModelIndex &i : before)
+            after.append(index(newPosition[std::size_t(i.row())], i.column()));
+        changePersistentIndexList(before, after);
+        emit layoutChanged();
+    }
+};
+
+struct ListObject;
+
+// Draws the selection only while the list has the keyboard focus, and only in
+// the first column unless whole rows are selected.
+class ListDelegate : public QStyledItemDelegate {
+public:
+    ListDelegate(ListObject *owner, QObject *parent) : QStyledItemDelegate(parent), owner_(owner) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
+
+private:
+    ListObject *owner_;
+};
+
+class ListView : public QTreeView {
+public:
+    ListView(ListObject *owner, QWidget *parent) : QTreeView(parent), owner_(owner) {}
+
+protected:
+    void focusInEvent(QFocusEvent *e) override
+    {
+        QTreeView::focusInEvent(e);
+        viewport()->update();
+    }
+    void focusOutEvent(QFocusEvent *e) override
+    {
+        QTreeView::focusOutEvent(e);
+        viewport()->update();
+    }
+    void contextMenuEvent(QContextMenuEvent *e) override;
+
+private:
+    ListObject *owner_;
+};
+
+struct ListObject : WindowObject {
+    ListObject() : WindowObject(Kind::List) {}
+
+    ListView *view = nullptr;
+    RowModel *model = nullptr;
+    DWORD listStyles = 0;   // LVS_EX_*
+
+    int Count() const { return int(model->rows.size()); }
+    bool ValidRow(int row) const { return row >= 0 && row < Count(); }
+    bool Selected(int row) const { return view->selectionModel()->isRowSelected(row, QModelIndex()); }
+
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        switch (message) {
+        case LVM_GETITEMCOUNT:
+            return Count();
+        case LVM_INSERTCOLUMN: {
+            const auto *c = reinterpret_cast<const ListColumn *>(lParam);
+            if (!c)
+                return -1;
+            const int position = std::clamp(int(wParam), 0, int(model->columns.size()));
+            Column column;
+            if (c->mask & LVCF_TEXT) {
+                column.titleBytes = c->text ? c->text : "";
+                column.title = GbkToUnicode(column.titleBytes);
+            }
+            if (c->mask & LVCF_FMT)
+                column.format = c->format;
+            model->InsertColumn(position, column);
+            if (c->mask & LVCF_WIDTH)
+                view->setColumnWidth(position, c->width);
+            return position;
+        }
+        case LVM_INSERTITEM: {
+            const auto *item = reinterpret_cast<const ListItem *>(lParam);
+            if (!item || item->subItem != 0 || model->columns.empty())
+                return -1;
+            const int position = std::clamp(item->item, 0, Count());
+            model->InsertRow(position);
+            if (item->mask & LVIF_TEXT)
+                model->SetCell(position, 0, item->text);
+            if (item->mask & LVIF_PARAM)
+                model->rows[std::size_t(position)].value = std::int32_t(item->itemValue);
+            if (item->mask & LVIF_STATE)
+                SetState(position, item->state, item->stateMask);
+            return position;
+        }
+        case LVM_SETITEM: {
+            const auto *item = reinterpret_cast<const ListItem *>(lParam);
+            if (!item || !ValidRow(item->item) || item->subItem < 0 ||
+                std::size_t(item->subItem) >= model->columns.size())
+                return FALSE;
+            if (item->mask & LVIF_TEXT)
+                model->SetCell(item->item, item->subItem, item->text);
+            if ((item->mask & LVIF_PARAM) && item->subItem == 0)
+                model->rows[std::size_t(item->item)].value = std::int32_t(item->itemValue);
+            if ((item->mask & LVIF_STATE) && item->subItem == 0)
+                SetState(item->item, item->state, item->stateMask);
+            return TRUE;
+        }
+        case LVM_GETITEMTEXT: {
+            auto *item = reinterpret_cast<ListItem *>(lParam);
+            const int row = int(wParam);
+            if (!item)
+                return 0;
+            if (!ValidRow(row) || item->subItem < 0 || std::size_t(item->subItem) >= model->columns.size())
+                return CopyTextOut("", item->text, item->textMax);
+            return CopyTextOut(model->rows[std::size_t(row)].cells[std::size_t(item->subItem)].bytes, item->text,
+                               item->textMax);
+        }
+        case LVM_GETITEMPARAM:
+            return ValidRow(int(wParam)) ? LRESULT(model->rows[wParam].value) : 0;
+        case LVM_DELETEITEM:
+            if (!ValidRow(int(wParam)))
+                return FALSE;
+            model->RemoveRow(int(wParam));
+            return TRUE;
+        case LVM_DELETEALLITEMS:
+            model->RemoveAll();
+            return TRUE;
+        case LVM_GETNEXTITEM: {
+            const int start = int(std::intptr_t(wParam));
+            for (int r = std::max(start + 1, 0); r < Count(); ++r)
+                if (!(lParam & LVNI_SELECTED) || Selected(r))
+                    return r;
+            return -1;
+        }
+        case LVM_GETSELECTEDCOUNT: {
+            int n = 0;
+            for (int r = 0; r < Count(); ++r)
+                n += Selected(r) ? 1 : 0;
+            return n;
+        }
+        case LVM_SETITEMSTATE: {
+            const auto *item = reinterpret_cast<const ListItem *>(lParam);
+            if (!item)
+                return FALSE;
+            const int row = int(std::intptr_t(wParam));
+            if (row == -1) {
+                for (int r = 0; r < Count(); ++r)
+                    SetState(r, item->state, item->stateMask);
+                return TRUE;
+            }
+            if (!ValidRow(row))
+                return FALSE;
+            SetState(row, item->state, item->stateMask);
+            return TRUE;
+        }
+        case LVM_SORTITEMS:
+            return Sort(LPARAM(wParam), reinterpret_cast<ListCompare>(lParam));
+        case LVM_SETEXTENDEDLISTVIEWSTYLE: {
+            const DWORD previous = listStyles;
+            const DWORD mask = wParam ? DWORD(wParam) : ~DWORD(0);
+            listStyles = (listStyles & ~mask) | (DWORD(lParam) & mask);
+            view->setAllColumnsShowFocus(listStyles & LVS_EX_FULLROWSELECT);
+            view->viewport()->update();
+            return LRESULT(previous);
+        }
+        default:
+            return WindowObject::Handle(message, wParam, lParam);
+        }
+    }
+
+    void SetState(int row, UINT state, UINT mask)
+    {
+        const QModelIndex i = model->index(row, 0);
+        if (mask & LVIS_SELECTED)
+            view->selectionModel()->select(i, ((state & LVIS_SELECTED) ? QItemSelectionModel::Select
+                                                                       : QItemSelectionModel::Deselect) |
+                                                  QItemSelectionModel::Rows);
+        if ((mask & LVIS_FOCUSED) && (state & LVIS_FOCUSED))
+            view->selectionModel()->setCurrentIndex(i, QItemSelectionModel::NoUpdate);
+    }
+
+    // The comparisons run while every row stays where it is; the new order is
+    // applied once it is decided.
+    BOOL Sort(LPARAM parameter, ListCompare compare)
+    {
+        if (!compare)
+            return FALSE;
+        std::vector<int> order(model->rows.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::vector<LPARAM> values(model->rows.size());
+        for (std::size_t i = 0; i < values.size(); ++i)
+            values[i] = model->rows[i].value;
+        std::stable_sort(order.begin(), order.end(),
+                         [&](int a, int b) { return compare(values[std::size_t(a)], values[std::size_t(b)], parameter) < 0; });
+        model->Reorder(order);
+        return TRUE;
+    }
+
+    void HeaderClicked(int column)
+    {
+        ListNotify n{};
+        n.header.code = LVN_COLUMNCLICK;
+        n.item = -1;
+        n.subItem = column;
+        NotifyDialog(n.header);
+    }
+
+    void RightClicked(const QPoint &at)
+    {
+        ListNotify n{};
+        n.header.code = NM_RCLICK;
+        const QModelIndex i = view->indexAt(at);
+        n.item = i.isValid() ? i.row() : -1;
+        n.subItem = i.isValid() ? i.column() : 0;
+        n.point = POINT{at.x(), at.y()};
+        NotifyDialog(n.header);
+    }
+};
+
+void ListDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (!owner_->view->hasFocus())
+        option->state &= ~QStyle::State_Selected;
+    if (!(owner_->listStyles & LVS_EX_FULLROWSELECT) && index.column() != 0)
+        option->state &= ~QStyle::State_Selected;
+}
+
+void ListView::contextMenuEvent(QContextMenuEvent *e)
+{
+    if (e->reason() == QContextMenuEvent::Mouse)
+        owner_->RightClicked(e->pos());
+    e->accept();
+}
+
+} // namespace
+
+WindowObject *MakeList(QWidget *parent, const ControlTemplate &)
+{
+    auto *l = new ListObject;
+    auto *view = new ListView(l, parent);
+    auto *model = new RowModel;
+    model->setParent(view);
+    view->setModel(model);
+    view->setItemDelegate(new ListDelegate(l, view));
+    view->setRootIsDecorated(false);
+    view->setItemsExpandable(false);
+    view->setUniformRowHeights(true);
+    view->setSortingEnabled(false);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    QHeaderView *header = view->header();
+    header->setStretchLastSection(false);
+    header->setSectionsMovable(false);
+    header->setSectionsClickable(true);
+    header->setSortIndicatorShown(false);
+    header->setContextMenuPolicy(Qt::PreventContextMenu);
+    QObject::connect(header, &QHeaderView::sectionClicked, [l](int column) { l->HeaderClicked(column); });
+    l->view = view;
+    l->model = model;
+    l->widget = view;
+    return l;
+}
