@@ -1,6 +1,7 @@
 // Matching typed text against the keys of the City section.
 #include "ui/city_completion.h"
 
+#include "core/field_limits.h"
 #include "datafile/atomic_file.h"
 #include "datafile/profile_store.h"
 #include "datafile/text_encoding.h"
@@ -16,9 +17,9 @@ namespace {
 
 // The city field holds at most this many bytes, so a longer key could never
 // be entered through it, nor kept as the site's city.
-constexpr std::size_t kMaxKeyBytes = 18;
-// A City value is read as at most 29 bytes, as the lookup reads it.
-constexpr std::size_t kValueSize = 30;
+constexpr std::size_t kMaxKeyBytes = CityFieldReadSize - 1;
+// A City value is read as the lookup reads it.
+constexpr std::size_t kValueSize = CityValueSize;
 // A qualifying place in front of a name must lie within this many degrees of
 // it: enough for a province named at its capital, not for a namesake far off.
 constexpr double kQualifierReach = 8.0;

@@ -2,12 +2,14 @@
 #include "ui/location_notes.h"
 
 #include "angles/dish_angles.h"
+#include "core/field_limits.h"
 #include "datafile/datafile.h"
 #include "numeric/numeric_text.h"
 #include "platform/control_note.h"
 #include "resources/resource_ids.h"
 #include "ui/main_dialog.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -28,15 +30,15 @@ long double shownLongitude = 0, shownLatitude = 0;
 // A field's text parsed as the check of the coordinates parses it.
 bool FieldValue(int id, long double &value)
 {
-    char text[255];
+    char text[LongTextSize];
     GetDlgItemText(MainWindow, id, text, sizeof text);
     return text[0] != '\0' && TextToReal(text, value);
 }
 
-std::string FieldText(int id, int size)
+std::string FieldText(int id, std::size_t size)
 {
-    char text[127];
-    GetDlgItemText(MainWindow, id, text, size);
+    char text[LongTextSize];
+    GetDlgItemText(MainWindow, id, text, int(std::min(size, sizeof text)));
     return text;
 }
 
@@ -66,7 +68,7 @@ HWND FieldsFrame()
 const char *CoordinateProblem(const char *text, const char *what, int bound)
 {
     static std::string problem;
-    char copy[255] = {};
+    char copy[LongTextSize] = {};
     std::strncpy(copy, text ? text : "", sizeof copy - 1);
     long double value = 0;
     if (copy[0] == '\0')
@@ -99,7 +101,7 @@ void UpdateLocationNotes()
     if (!MainWindow)
         return;
     HWND frame = FieldsFrame();
-    const bool cityGiven = cityLooked && !FieldText(IDC_CITY, 127).empty();
+    const bool cityGiven = cityLooked && !FieldText(IDC_CITY, CellTextSize).empty();
 
     const char *cityNote = "";
     if (cityGiven && cityFound == CityFound::Missing)
@@ -118,7 +120,7 @@ void UpdateLocationNotes()
     } fields[] = {{IDC_LONGITUDE, "经度", 180}, {IDC_LATITUDE, "纬度", 90}};
     bool valid = true;
     for (const Field &f : fields) {
-        const std::string text = FieldText(f.id, 127);
+        const std::string text = FieldText(f.id, LongTextSize);
         const char *problem = CoordinateProblem(text.c_str(), f.what, f.bound);
         valid = valid && !*problem;
         SetControlNote(GetDlgItem(MainWindow, f.id), coordinatesMatter ? problem : "", NotePlace::LeftOf, frame);
@@ -131,7 +133,7 @@ void UpdateLocationNotes()
         long double longitude = 0, latitude = 0;
         FieldValue(IDC_LONGITUDE, longitude);
         FieldValue(IDC_LATITUDE, latitude);
-        outdated = FieldText(IDC_CITY, 19) != shownCity || longitude != shownLongitude || latitude != shownLatitude;
+        outdated = FieldText(IDC_CITY, CityFieldReadSize) != shownCity || longitude != shownLongitude || latitude != shownLatitude;
     }
     SetControlNote(GetDlgItem(MainWindow, IDOK), outdated ? ResultsOutdatedNote : "", NotePlace::Below);
 }

@@ -3,12 +3,14 @@
 #include "ui/main_dialog.h"
 
 #include "datafile/datafile.h"
+#include "platform/list_extras.h"
 #include "platform/tooltip.h"
 #include "resources/resource_ids.h"
 #include "ui/clipboard_export.h"
 #include "ui/help_about.h"
 #include "ui/satellite_editing.h"
 #include "ui/sorting.h"
+#include "ui/window_extras.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -175,6 +177,8 @@ INT_PTR MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         return TRUE;
     case WM_NOTIFY: {
         const auto *header = reinterpret_cast<const NotifyHeader *>(lParam);
+        if (HandleTableExtras(header))
+            return TRUE;
         if (header && header->from == TableWindow) {
             if (header->code == LVN_COLUMNCLICK)
                 SortByColumn(reinterpret_cast<const ListNotify *>(header)->subItem);
@@ -185,6 +189,11 @@ INT_PTR MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_INITMENUPOPUP:
         UpdateMenuStates();
+        return TRUE;
+    case WM_CONTEXTMENU:
+        // The menu key or Shift+F10 in the table.
+        if (reinterpret_cast<HWND>(wParam) == TableWindow)
+            ShowTableMenuAtSelection();
         return TRUE;
     default:
         return FALSE;
@@ -229,6 +238,7 @@ void InitMainDialog()
     }
 
     RefreshResults();
+    InitWindowExtras();
 }
 
 void CenterWindow(HWND window)
@@ -333,5 +343,6 @@ void ExitMainWindow()
         if (answer == AfterFailedSave::QuitWithoutSaving)
             break;
     }
+    SaveWindowExtras();
     EndDialog(MainWindow, 0);
 }

@@ -60,7 +60,7 @@ bool Bearing(const char *text, long double &bearing)
         if (std::strncmp(text, d.word, n) != 0)
             continue;
         // The angle runs from after the word to the closing 度.
-        char angle[127] = {};
+        char angle[CellTextSize] = {};
         std::strncpy(angle, text + n, sizeof angle - 1);
         const std::size_t length = std::strlen(angle);
         static const char degree[] = "度";

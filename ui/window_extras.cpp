@@ -2,6 +2,7 @@
 // menu-key and completion services.
 #include "ui/window_extras.h"
 
+#include "core/field_limits.h"
 #include "numeric/numeric_text.h"
 #include "platform/completion_popup.h"
 #include "platform/list_extras.h"
@@ -43,7 +44,7 @@ char CalculateTip[] = "按接收地点重新计算各卫星的天线角度";
 
 bool RowBelowHorizon(int row)
 {
-    char elevation[127];
+    char elevation[CellTextSize];
     GetCellText(row, 2, elevation, sizeof elevation);
     long double value = 0;
     return elevation[0] != '\0' && TextToReal(elevation, value) && value < 0;
