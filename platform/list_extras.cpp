@@ -136,15 +136,6 @@ private:
             AskForMenu();
             return true;
         }
-        if (event->type() == QEvent::ShortcutOverride) {
-            // Ctrl+C and Delete belong to the list while it has the focus.
-            auto *k = static_cast<QKeyEvent *>(event);
-            if (k->matches(QKeySequence::Copy) || (k->key() == Qt::Key_Delete && k->modifiers() == Qt::NoModifier)) {
-                event->accept();
-                return true;
-            }
-            return false;
-        }
         if (event->type() != QEvent::KeyPress)
             return false;
         auto *k = static_cast<QKeyEvent *>(event);

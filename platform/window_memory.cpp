@@ -12,7 +12,10 @@
 #include <QTreeView>
 #include <QVariant>
 
+#include <QEvent>
+
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -49,6 +52,30 @@ bool OnSomeScreen(const QRect &frame)
     return false;
 }
 
+// Runs an action once, when the window first shows.
+class WhenShown : public QObject {
+public:
+    WhenShown(QWidget *window, std::function<void()> action) : QObject(window), action_(std::move(action))
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && action_) {
+            const auto action = std::move(action_);
+            action_ = nullptr;
+            action();
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> action_;
+};
+
 } // namespace
 
 bool RestoreWindowPlacement(HWND window, const char *name)
@@ -77,17 +104,25 @@ bool RestoreWindowPlacement(HWND window, const char *name)
     }
 
     // The widths of every list, in creation order, each list's columns
-    // separated by commas.
+    // separated by commas. A window not yet shown gets its new size only
+    // as it appears; the widths are set after that, so that nothing that
+    // follows the size changes them again.
     const std::vector<QTreeView *> lists = ListsOf(window);
-    for (std::size_t i = 0; i < lists.size() && i < std::size_t(widths.size()); ++i) {
-        const QStringList columns = widths[qsizetype(i)].split(QLatin1Char(','));
-        for (int c = 0; c < columns.size() && c < lists[i]->header()->count(); ++c) {
-            bool ok = false;
-            const int width = columns[c].toInt(&ok);
-            if (ok && width > 0 && width < 10000)
-                lists[i]->setColumnWidth(c, width);
+    auto apply = [lists, widths] {
+        for (std::size_t i = 0; i < lists.size() && i < std::size_t(widths.size()); ++i) {
+            const QStringList columns = widths[qsizetype(i)].split(QLatin1Char(','));
+            for (int c = 0; c < columns.size() && c < lists[i]->header()->count(); ++c) {
+                bool ok = false;
+                const int width = columns[c].toInt(&ok);
+                if (ok && width > 0 && width < 10000)
+                    lists[i]->setColumnWidth(c, width);
+            }
         }
-    }
+    };
+    if (w->isVisible())
+        apply();
+    else
+        new WhenShown(w, apply);
     return true;
 }
 
