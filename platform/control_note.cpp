@@ -17,6 +17,7 @@ public:
     NoteLabel(QWidget *control, QWidget *parent) : QLabel(parent), control_(control)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAutoFillBackground(true);
         setFocusPolicy(Qt::NoFocus);
         setObjectName(QStringLiteral("quorvel-note"));
         control->installEventFilter(this);

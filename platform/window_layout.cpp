@@ -6,6 +6,7 @@
 #include "platform/qt_bridge.h"
 
 #include <QDialog>
+#include <QGuiApplication>
 #include <QEvent>
 #include <QHeaderView>
 #include <QMenuBar>
@@ -14,7 +15,10 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <xcb/xcb.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -128,6 +132,57 @@ private:
     int width_;
 };
 
+// Where the window's client area really is, asked of the X server: on X the
+// toolkit's own idea of it is only what it last requested.
+bool ClientOriginOnX(QWidget *w, QPoint &origin)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return false;
+    auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection())
+        return false;
+    xcb_connection_t *c = x11->connection();
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    if (!screen)
+        return false;
+    const auto cookie = xcb_translate_coordinates(c, xcb_window_t(w->winId()), screen->root, 0, 0);
+    xcb_translate_coordinates_reply_t *reply = xcb_translate_coordinates_reply(c, cookie, nullptr);
+    if (!reply)
+        return false;
+    origin = QPoint(reply->dst_x, reply->dst_y);
+    std::free(reply);
+    return true;
+}
+
+// A window manager that takes the place asked for a framed window as that
+// of the frame puts it one frame width further than meant (the toolkit adds
+// the frame itself). Once the window manager has answered, the window is
+// moved back by what it was put off, once.
+void KeepFramePlace(QWidget *w)
+{
+    const QVariant asked = w->property("quorvel.framePlace");
+    if (!asked.isValid())
+        return;
+    const QPoint wanted = asked.toPoint();
+    // Watched for a second: the answer may take that long, and comes once.
+    auto *timer = new QTimer(w);
+    timer->setInterval(50);
+    auto ticks = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, w, [w, wanted, timer, ticks] {
+        QPoint client;
+        const bool known = w->isVisible() && ClientOriginOnX(w, client);
+        const QPoint margins = w->geometry().topLeft() - w->frameGeometry().topLeft();
+        const QPoint off = client - margins - wanted;
+        if (known && !off.isNull())
+            w->move(w->pos() - off);
+        if (!known || !off.isNull() || ++*ticks >= 20) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start();
+}
+
 } // namespace
 
 void MakeResizable(HWND dialog)
@@ -172,7 +227,7 @@ void WhenFrameKnown(HWND window, void (*action)(HWND))
     timer->setInterval(20);
     const QRect placed = w->geometry();
     auto ticks = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, w, [w, window, action, timer, placed, ticks] {
+    QObject::connect(timer, &QTimer::timeout, w, [w, window, action, timer, placed, ticks]() mutable {
         if (!w->isVisible()) {
             if (++*ticks > 100)
                 timer->deleteLater();
@@ -183,8 +238,10 @@ void WhenFrameKnown(HWND window, void (*action)(HWND))
         if (framed || moved || ++*ticks > 100) {
             timer->stop();
             timer->deleteLater();
-            if (framed && !moved && IsLiveWindow(window))
+            if (framed && !moved && IsLiveWindow(window)) {
                 action(window);
+                KeepFramePlace(w);
+            }
         }
     });
     timer->start();

@@ -3,6 +3,9 @@
 #include "ui/city_field.h"
 
 #include "datafile/datafile.h"
+#include "platform/control_note.h"
+#include "resources/resource_ids.h"
+#include "ui/main_dialog.h"
 #include "ui/city_completion.h"
 
 #include <memory>
@@ -30,6 +33,10 @@ void CitySuggestions(const char *typed, std::vector<std::string> &suggestions)
             break;
         suggestions.emplace_back(index.Name(m.key));
     }
+    // The list about to open says more than a note that the name is not
+    // (yet) found.
+    if (!suggestions.empty())
+        SetControlNote(GetDlgItem(MainWindow, IDC_CITY), "", NotePlace::LeftOf);
 }
 
 CityFound FindCity(const char *name, std::vector<std::string> *candidates)

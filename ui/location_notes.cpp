@@ -5,6 +5,7 @@
 #include "core/field_limits.h"
 #include "datafile/datafile.h"
 #include "numeric/numeric_text.h"
+#include "platform/completion_popup.h"
 #include "platform/control_note.h"
 #include "resources/resource_ids.h"
 #include "ui/main_dialog.h"
@@ -103,8 +104,12 @@ void UpdateLocationNotes()
     HWND frame = FieldsFrame();
     const bool cityGiven = cityLooked && !FieldText(IDC_CITY, CellTextSize).empty();
 
+    // While the suggestion list is open the user is still choosing.
+    const bool choosing = !ShownCompletion(GetDlgItem(MainWindow, IDC_CITY)).empty();
     const char *cityNote = "";
-    if (cityGiven && cityFound == CityFound::Missing)
+    if (choosing)
+        cityNote = "";
+    else if (cityGiven && cityFound == CityFound::Missing)
         cityNote = CityMissingNote;
     else if (cityGiven && cityFound == CityFound::Ambiguous)
         cityNote = CityAmbiguousNote;

@@ -231,11 +231,18 @@ TEST_F(WindowExtrasTest, QualifiedNamesFindTheirPlaceAndTheNotesSayWhyNot)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
+        city->setFocus();
         SetField(IDC_CITY, "");
         TypeText(city, c.typed);
         EXPECT_EQ(FieldText(IDC_LONGITUDE), c.longitude);
-        EXPECT_EQ(Note(IDC_CITY), c.note);
         EXPECT_EQ(Suggestions(), c.suggestions);
+        // The note waits while the list is open, and speaks once the user
+        // has left the field.
+        if (!c.suggestions.empty()) {
+            EXPECT_EQ(Note(IDC_CITY), "");
+        }
+        Table()->setFocus();
+        EXPECT_EQ(Note(IDC_CITY), c.note);
     }
 }
 
