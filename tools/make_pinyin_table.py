@@ -4,8 +4,10 @@ character, for matching typed pinyin against place names.
 
 Input: Unihan_Readings.txt from Debian's unicode-data package
 (apt-get install unicode-data), read as it is installed, compressed or not.
-The readings of a character are the union of its kMandarin, kTGHZ2013,
-kXHC1983 and kHanyuPinyin values, the customary kMandarin reading first,
+The readings of a character are the union of its kMandarin, kTGHZ2013 and
+kXHC1983 values (today's dictionaries; the historical readings of
+kHanyuPinyin would let rare sounds match), the customary kMandarin reading
+first,
 with tone marks removed and ü written as v (the way pinyin is typed).
 """
 
@@ -15,7 +17,7 @@ import os
 import sys
 import unicodedata
 
-FIELDS = ("kMandarin", "kTGHZ2013", "kXHC1983", "kHanyuPinyin")
+FIELDS = ("kMandarin", "kTGHZ2013", "kXHC1983")
 
 
 def toneless(reading):
