@@ -98,8 +98,10 @@ public:
     void Hide()
     {
         items_.clear();
-        list_->hide();
-        list_->clear();
+        if (list_) {   // gone already while the window is being destroyed
+            list_->hide();
+            list_->clear();
+        }
     }
 
     std::vector<std::string> Shown(int *current) const
@@ -112,6 +114,8 @@ public:
 protected:
     bool eventFilter(QObject *object, QEvent *event) override
     {
+        if (!list_)
+            return false;
         if (object != line_) {
             // The window moves, resizes, hides or loses the keyboard: the
             // list would be left standing elsewhere.

@@ -60,7 +60,8 @@ private:
 // Everything the extras keep for one list.
 class ListExtras : public QObject {
 public:
-    ListExtras(HWND list, QTreeView *view) : QObject(view), list_(list), view_(view)
+    ListExtras(HWND list, QTreeView *view)
+        : QObject(view), list_(list), view_(view), viewport_(view->viewport()), headerViewport_(view->header()->viewport())
     {
         setObjectName(QStringLiteral("quorvel-list-extras"));
     }
@@ -101,13 +102,15 @@ public:
     QHash<int, QString> columnTips;
 
 protected:
+    // Compares the watched widgets by the pointers kept at the start: while
+    // the list is being destroyed its parts may no longer be asked.
     bool eventFilter(QObject *object, QEvent *event) override
     {
         if (object == view_)
             return ViewEvent(event);
-        if (object == view_->viewport())
+        if (object == viewport_)
             return ViewportEvent(event);
-        if (object == view_->header()->viewport() && event->type() == QEvent::ToolTip)
+        if (object == headerViewport_ && event->type() == QEvent::ToolTip)
             return HeaderTip(static_cast<QHelpEvent *>(event));
         return false;
     }
@@ -115,6 +118,7 @@ protected:
 private:
     HWND list_;
     QTreeView *view_;
+    QObject *viewport_, *headerViewport_;
     bool reporting_ = false;
     DimmingDelegate *delegate_ = nullptr;
     QString dimTip_;

@@ -155,7 +155,7 @@ CityIndex::CityIndex(std::string_view bytes)
     // Lookups by name, once the texts no longer move.
     byName_.reserve(entries_.size());
     for (int key = 0; key < Size(); ++key)
-        byName_.emplace(Folded(key), key);
+        byName_.emplace(std::string(Folded(key)), key);
     BuildLists();
 }
 

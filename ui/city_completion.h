@@ -60,7 +60,9 @@ private:
     std::vector<Entry> entries_;
     std::string names_, folded_, values_;
     std::vector<std::uint16_t> chars_;
-    std::unordered_map<std::string_view, int> byName_; // folded name -> key
+    // Folded name -> key. The names are copies, not views of folded_, so
+    // that the index can be moved.
+    std::unordered_map<std::string, int> byName_;
     // Keys holding each double-byte GBK character, as one list cut by offsets.
     std::vector<std::uint32_t> charStart_;
     std::vector<int> charKeys_;
