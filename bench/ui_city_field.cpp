@@ -7,7 +7,7 @@
 // Beside it, as the baseline, the same keystrokes on the same window and
 // file with the suggestion list switched off: what the field cost before,
 // the lookup reading the data file. The difference is what the list adds.
-#include "bench/ui_bench_main.h"
+#include "ui_bench_main.h"
 #include "platform/completion_popup.h"
 #include "platform/qt_bridge.h"
 #include "resources/resource_ids.h"
@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QWidget>
 
 #include <cstdio>
 #include <fstream>
