@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kVisibleRows = 10;
+constexpr int VisibleRows = 10;
 
 class CompletionPopup : public QObject {
 public:
@@ -76,10 +76,10 @@ public:
         list_->clearSelection();
 
         const int rowHeight = std::max(1, list_->sizeHintForRow(0));
-        const int rows = std::min<int>(kVisibleRows, int(items_.size()));
+        const int rows = std::min<int>(VisibleRows, int(items_.size()));
         const int frame = 2 * list_->frameWidth();
         int width = std::max(line_->width(), list_->sizeHintForColumn(0) + frame + 8);
-        if (int(items_.size()) > kVisibleRows)
+        if (int(items_.size()) > VisibleRows)
             width += list_->verticalScrollBar()->sizeHint().width();
         const QPoint below = line_->mapToGlobal(QPoint(0, line_->height()));
         QRect place(below, QSize(width, rows * rowHeight + frame));
@@ -171,13 +171,13 @@ protected:
             Move(std::min(count - 1, current + 1));
             break;
         case Qt::Key_PageDown:
-            Move(std::min(count - 1, current + kVisibleRows));
+            Move(std::min(count - 1, current + VisibleRows));
             break;
         case Qt::Key_Up:
             Move(current - 1);   // from the first row back to the field
             break;
         case Qt::Key_PageUp:
-            Move(current < 0 ? -1 : std::max(0, current - kVisibleRows));
+            Move(current < 0 ? -1 : std::max(0, current - VisibleRows));
             break;
         case Qt::Key_Escape:
             Hide();

@@ -4,9 +4,9 @@ character, for matching typed pinyin against place names.
 
 Input: Unihan_Readings.txt from Debian's unicode-data package
 (apt-get install unicode-data), read as it is installed, compressed or not.
-The readings of a character are the union of its kMandarin, kTGHZ2013 and
-kXHC1983 values (today's dictionaries; the historical readings of
-kHanyuPinyin would let rare sounds match), the customary kMandarin reading
+The readings of a character are the union of its Mandarin, TGHZ2013 and
+XHC1983 values (today's dictionaries; the historical readings of
+HanyuPinyin would let rare sounds match), the customary Mandarin reading
 first,
 with tone marks removed and ü written as v (the way pinyin is typed).
 """
@@ -17,7 +17,7 @@ import os
 import sys
 import unicodedata
 
-FIELDS = ("kMandarin", "kTGHZ2013", "kXHC1983")
+FIELDS = ("Mandarin", "TGHZ2013", "XHC1983")
 
 
 def toneless(reading):
@@ -35,7 +35,7 @@ def toneless(reading):
 
 
 def readings_of(field, value):
-    if field in ("kMandarin",):
+    if field in ("Mandarin",):
         return value.split()
     # "page.position:reading,reading page.position:reading"
     result = []
@@ -108,8 +108,8 @@ def main():
     out.append("")
     out.append("namespace pinyin {")
     out.append("")
-    out.append(f"const int kSyllableCount = {len(names)};")
-    out.append("const char *const kSyllables[] = {")
+    out.append(f"const int SyllableCount = {len(names)};")
+    out.append("const char *const Syllables[] = {")
     for i in range(0, len(names), 10):
         out.append("    " + " ".join(f'"{n}",' for n in names[i:i + 10]))
     out.append("};")
@@ -120,16 +120,16 @@ def main():
         offsets.append(len(flat))
         flat.append(len(s))
         flat.extend(s)
-    out.append("const unsigned short kSetData[] = {")
+    out.append("const unsigned short SetData[] = {")
     for i in range(0, len(flat), 16):
         out.append("    " + " ".join(f"{v}," for v in flat[i:i + 16]))
     out.append("};")
-    out.append("const unsigned kSetOffset[] = {")
+    out.append("const unsigned SetOffset[] = {")
     for i in range(0, len(offsets), 12):
         out.append("    " + " ".join(f"{v}," for v in offsets[i:i + 12]))
     out.append("};")
     out.append("")
-    out.append("const unsigned short kCellSet[kLeadCount * kTrailCount] = {")
+    out.append("const unsigned short CellSet[LeadCount * TrailCount] = {")
     for i in range(0, len(cells), 16):
         out.append("    " + " ".join(f"{v}," for v in cells[i:i + 16]))
     out.append("};")

@@ -18,18 +18,18 @@ namespace {
 
 // The city field holds at most this many bytes, so a longer key could never
 // be entered through it, nor kept as the site's city.
-constexpr std::size_t kMaxKeyBytes = CityFieldReadSize - 1;
+constexpr std::size_t MaxKeyBytes = CityFieldReadSize - 1;
 // A City value is read as the lookup reads it.
-constexpr std::size_t kValueSize = CityValueSize;
+constexpr std::size_t ValueSize = CityValueSize;
 // A qualifying place in front of a name must lie within this many degrees of
 // it: enough for a province named at its capital, not for a namesake far off.
-constexpr double kQualifierReach = 8.0;
+constexpr double QualifierReach = 8.0;
 
 // Suffixes that a place name may carry or drop, the most usual first.
-constexpr std::string_view kSuffixes[] = {
+constexpr std::string_view NameSuffixes[] = {
     "市", "区", "县", "新区", "自治县", "旗", "自治旗", "地区", "盟", "州", "自治州", "林区", "特区",
 };
-constexpr std::string_view kQualifierSuffixes[] = {"市", "省"};
+constexpr std::string_view QualifierSuffixes[] = {"市", "省"};
 
 // Bytes of the character that starts at i: 1 for ASCII (and a stray byte),
 // 2 for a GBK pair, 4 for a GB18030 four-byte form.
@@ -149,7 +149,7 @@ CityIndex::CityIndex(std::string_view bytes)
             const std::string_view raw =
                 line.substr(syntax.valueBegin, syntax.valueEnd - syntax.valueBegin);
             const std::string gbkName = utf8 ? datafile::Utf8ToGbk(name) : std::string(name);
-            Add(gbkName, datafile::DeliverValue(raw, utf8, kValueSize), seen);
+            Add(gbkName, datafile::DeliverValue(raw, utf8, ValueSize), seen);
         }
     }
 
@@ -164,7 +164,7 @@ void CityIndex::Add(std::string_view name, std::string_view value, std::unordere
 {
     // An empty value is not found by the lookup, and a name that cannot be
     // typed cannot be used.
-    if (name.empty() || value.empty() || name.size() > kMaxKeyBytes)
+    if (name.empty() || value.empty() || name.size() > MaxKeyBytes)
         return;
     const std::string folded = FoldCityName(name);
     // Only the first entry of a name is ever read.
@@ -192,7 +192,7 @@ void CityIndex::Add(std::string_view name, std::string_view value, std::unordere
     for (std::size_t i = 0; i < folded.size();) {
         const std::size_t n = CharLength(folded, i);
         if (n == 1)
-            chars_.push_back(std::uint16_t(kAsciiMark | static_cast<unsigned char>(folded[i])));
+            chars_.push_back(std::uint16_t(AsciiMark | static_cast<unsigned char>(folded[i])));
         else if (n == 2)
             chars_.push_back(std::uint16_t(pinyin::ReadingSet(static_cast<unsigned char>(folded[i]),
                                                               static_cast<unsigned char>(folded[i + 1]))));
@@ -237,12 +237,12 @@ double CityIndex::Distance(int a, int b) const
     const Entry &x = entries_[std::size_t(a)], &y = entries_[std::size_t(b)];
     if (!x.hasPoint || !y.hasPoint)
         return 1e9;
-    constexpr double kDegree = 3.14159265358979323846 / 180;
+    constexpr double Degree = 3.14159265358979323846 / 180;
     const double north = double(y.latitude) - x.latitude;
     double east = std::fabs(double(y.longitude) - x.longitude);
     if (east > 180)
         east = 360 - east;
-    east *= std::cos((double(x.latitude) + y.latitude) / 2 * kDegree);
+    east *= std::cos((double(x.latitude) + y.latitude) / 2 * Degree);
     return std::sqrt(north * north + east * east);
 }
 
@@ -255,18 +255,18 @@ const std::uint16_t *CityIndex::Characters(int key, int &count) const
 
 namespace {
 
-constexpr std::size_t kCodeCount = std::size_t(pinyin::kLeadCount) * pinyin::kTrailCount;
+constexpr std::size_t CodeCount = std::size_t(pinyin::LeadCount) * pinyin::TrailCount;
 
-// The number of a double-byte character, or kCodeCount for anything else.
+// The number of a double-byte character, or CodeCount for anything else.
 std::size_t PairCode(std::string_view text, std::size_t i)
 {
     if (CharLength(text, i) != 2)
-        return kCodeCount;
+        return CodeCount;
     const unsigned char lead = static_cast<unsigned char>(text[i]);
     const unsigned char trail = static_cast<unsigned char>(text[i + 1]);
     if (trail < 0x40 || trail > 0xFE)
-        return kCodeCount;
-    return std::size_t(lead - 0x81) * pinyin::kTrailCount + (trail - 0x40);
+        return CodeCount;
+    return std::size_t(lead - 0x81) * pinyin::TrailCount + (trail - 0x40);
 }
 
 // Merges two ascending key lists.
@@ -282,14 +282,14 @@ void MergeInto(const std::vector<int> &a, const std::vector<int> &b, std::vector
 void CityIndex::BuildLists()
 {
     // Counting pass, then filling pass: each key once per distinct character.
-    charStart_.assign(kCodeCount + 1, 0);
+    charStart_.assign(CodeCount + 1, 0);
     std::vector<std::size_t> codes;
     auto distinctCodes = [&](int key) {
         codes.clear();
         const std::string_view f = Folded(key);
         for (std::size_t i = 0; i < f.size(); i += CharLength(f, i)) {
             const std::size_t code = PairCode(f, i);
-            if (code < kCodeCount && std::find(codes.begin(), codes.end(), code) == codes.end())
+            if (code < CodeCount && std::find(codes.begin(), codes.end(), code) == codes.end())
                 codes.push_back(code);
         }
     };
@@ -298,9 +298,9 @@ void CityIndex::BuildLists()
         for (std::size_t code : codes)
             ++charStart_[code + 1];
     }
-    for (std::size_t c = 0; c < kCodeCount; ++c)
+    for (std::size_t c = 0; c < CodeCount; ++c)
         charStart_[c + 1] += charStart_[c];
-    charKeys_.resize(charStart_[kCodeCount]);
+    charKeys_.resize(charStart_[CodeCount]);
     std::vector<std::uint32_t> fill(charStart_.begin(), charStart_.end() - 1);
     for (int key = 0; key < Size(); ++key) {
         distinctCodes(key);
@@ -313,10 +313,10 @@ void CityIndex::BuildLists()
         const std::uint16_t *chars = Characters(key, count);
         bool ascii = false;
         for (int i = 0; i < count; ++i)
-            ascii = ascii || (chars[i] & kAsciiMark);
+            ascii = ascii || (chars[i] & AsciiMark);
         if (ascii)
             asciiKeys_.push_back(key);
-        if (count == 0 || (chars[0] & kAsciiMark))
+        if (count == 0 || (chars[0] & AsciiMark))
             continue;
         unsigned readings = 0;
         const unsigned short *ids = pinyin::SetReadings(chars[0], readings);
@@ -338,7 +338,7 @@ bool CityIndex::Narrow(std::string_view folded, std::vector<int> &keys) const
         if (n == 1 && static_cast<unsigned char>(folded[i]) < 0x80)
             continue;
         const std::size_t code = PairCode(folded, i);
-        if (code >= kCodeCount)
+        if (code >= CodeCount)
             return false;
         keys.assign(charKeys_.begin() + charStart_[code], charKeys_.begin() + charStart_[code + 1]);
         return true;
@@ -392,7 +392,7 @@ bool PinyinSpells(const CityIndex &index, int key, std::string_view letters)
             if (!(reach & (std::uint64_t(1) << p)))
                 continue;
             const std::string_view rest = letters.substr(p);
-            if (chars[c] & CityIndex::kAsciiMark) {
+            if (chars[c] & CityIndex::AsciiMark) {
                 if (char(chars[c] & 0x7F) == rest[0]) {
                     if (p + 1 == m)
                         return true;
@@ -440,7 +440,7 @@ int QualifierKey(const CityIndex &index, std::string_view name)
     if (name.size() < 2)
         return -1;
     int key = index.Find(name);
-    for (std::string_view suffix : kQualifierSuffixes) {
+    for (std::string_view suffix : QualifierSuffixes) {
         if (key < 0)
             key = index.Find(std::string(name) + std::string(suffix));
         if (key < 0 && name.size() > suffix.size() && EndsWithAtBoundary(name, suffix))
@@ -452,14 +452,14 @@ int QualifierKey(const CityIndex &index, std::string_view name)
 // The keys the name stands for with a suffix added (海淀 for 海淀区).
 void AddSuffixed(const CityIndex &index, std::string_view name, std::vector<int> &fits)
 {
-    for (std::string_view suffix : kSuffixes)
+    for (std::string_view suffix : NameSuffixes)
         AddFit(fits, index.Find(std::string(name) + std::string(suffix)));
 }
 
 // The keys the name stands for with a suffix dropped (闽侯 for 闽侯县).
 void AddUnsuffixed(const CityIndex &index, std::string_view name, std::vector<int> &fits)
 {
-    for (std::string_view suffix : kSuffixes)
+    for (std::string_view suffix : NameSuffixes)
         if (name.size() > suffix.size() && EndsWithAtBoundary(name, suffix))
             AddFit(fits, index.Find(name.substr(0, name.size() - suffix.size())));
 }
@@ -493,7 +493,7 @@ PlaceResolution ResolvePlace(const CityIndex &index, std::string_view text)
             AddSuffixed(index, rest, named);
             AddUnsuffixed(index, rest, named);
             for (int key : named)
-                if (index.Distance(qualifier, key) <= kQualifierReach)
+                if (index.Distance(qualifier, key) <= QualifierReach)
                     AddFit(fits, key);
         }
 
@@ -509,7 +509,7 @@ PlaceResolution ResolvePlace(const CityIndex &index, std::string_view text)
             if (candidate.size() <= name.size() || !EndsWithAtBoundary(candidate, name))
                 continue;
             const int qualifier = QualifierKey(index, candidate.substr(0, candidate.size() - name.size()));
-            if (qualifier >= 0 && index.Distance(qualifier, key) <= kQualifierReach)
+            if (qualifier >= 0 && index.Distance(qualifier, key) <= QualifierReach)
                 AddFit(fits, key);
         }
     }

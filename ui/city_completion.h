@@ -34,8 +34,8 @@ public:
     double Distance(int a, int b) const;
 
     // The characters of a key for pinyin matching: a reading set of the
-    // pinyin table, or kAsciiMark | the folded ASCII byte, one per character.
-    static constexpr std::uint16_t kAsciiMark = 0x8000;
+    // pinyin table, or AsciiMark | the folded ASCII byte, one per character.
+    static constexpr std::uint16_t AsciiMark = 0x8000;
     const std::uint16_t *Characters(int key, int &count) const;
 
     // The keys that can match a folded text at all, in file order: those

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr std::size_t kMostSuggestions = 100;
+constexpr std::size_t MostSuggestions = 100;
 
 } // namespace
 
@@ -29,7 +29,7 @@ void CitySuggestions(const char *typed, std::vector<std::string> &suggestions)
     }
     suggestions.clear();
     for (const CityMatch &m : completer->Complete(typed ? typed : "")) {
-        if (suggestions.size() == kMostSuggestions)
+        if (suggestions.size() == MostSuggestions)
             break;
         suggestions.emplace_back(index.Name(m.key));
     }

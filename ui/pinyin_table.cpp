@@ -5,8 +5,8 @@
 
 namespace pinyin {
 
-const int kSyllableCount = 418;
-const char *const kSyllables[] = {
+const int SyllableCount = 418;
+const char *const Syllables[] = {
     "kao", "shang", "xia", "han", "mian", "chou", "shi", "diu", "qiu", "liang",
     "you", "bing", "jiu", "ji", "jie", "guan", "chan", "zhuo", "ba", "jing",
     "fu", "yi", "wu", "yin", "hu", "cheng", "ya", "gai", "dou", "nang",
@@ -51,7 +51,7 @@ const char *const kSyllables[] = {
     "zhei", "zhuai", "tei", "n", "ng", "dia", "eng", "nun",
 };
 
-const unsigned short kSetData[] = {
+const unsigned short SetData[] = {
     0, 1, 0, 1, 1, 1, 2, 1, 3, 1, 4, 1, 5, 1, 6, 1,
     7, 1, 8, 1, 9, 1, 10, 1, 11, 1, 12, 1, 13, 1, 14, 1,
     15, 1, 16, 1, 17, 1, 18, 1, 19, 1, 20, 1, 21, 1, 22, 1,
@@ -228,7 +228,7 @@ const unsigned short kSetData[] = {
     23, 2, 4, 210, 2, 18, 67, 2, 44, 93, 2, 200, 98, 2, 212, 334,
     2, 338, 146, 1, 417, 3, 52, 13, 196,
 };
-const unsigned kSetOffset[] = {
+const unsigned SetOffset[] = {
     0, 1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21,
     23, 25, 27, 29, 31, 33, 35, 37, 39, 41, 43, 45,
     47, 49, 51, 53, 55, 57, 59, 61, 63, 65, 67, 69,
@@ -319,7 +319,7 @@ const unsigned kSetOffset[] = {
     2769, 2772, 2775, 2778, 2781, 2784, 2787, 2789,
 };
 
-const unsigned short kCellSet[kLeadCount * kTrailCount] = {
+const unsigned short CellSet[LeadCount * TrailCount] = {
     1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16,
     17, 18, 19, 20, 21, 22, 22, 23, 13, 22, 24, 25, 26, 24, 27, 28,
     13, 3, 25, 29, 7, 30, 31, 32, 7, 33, 25, 34, 35, 36, 21, 37,

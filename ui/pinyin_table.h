@@ -7,31 +7,31 @@
 
 namespace pinyin {
 
-constexpr int kLeadCount = 0xFE - 0x81 + 1;  // lead bytes 0x81..0xFE
-constexpr int kTrailCount = 0xFE - 0x40 + 1; // trail bytes 0x40..0xFE
+constexpr int LeadCount = 0xFE - 0x81 + 1;  // lead bytes 0x81..0xFE
+constexpr int TrailCount = 0xFE - 0x40 + 1; // trail bytes 0x40..0xFE
 
-extern const int kSyllableCount;
-extern const char *const kSyllables[];
-extern const unsigned short kSetData[];
-extern const unsigned kSetOffset[];
-extern const unsigned short kCellSet[kLeadCount * kTrailCount];
+extern const int SyllableCount;
+extern const char *const Syllables[];
+extern const unsigned short SetData[];
+extern const unsigned SetOffset[];
+extern const unsigned short CellSet[LeadCount * TrailCount];
 
 // The reading set of a two-byte GBK character: 0 when it has none.
 inline unsigned ReadingSet(unsigned char lead, unsigned char trail)
 {
     if (lead < 0x81 || lead > 0xFE || trail < 0x40 || trail > 0xFE)
         return 0;
-    return kCellSet[(lead - 0x81) * kTrailCount + (trail - 0x40)];
+    return CellSet[(lead - 0x81) * TrailCount + (trail - 0x40)];
 }
 
 // The readings of a set: count, then that many syllable numbers.
 inline const unsigned short *SetReadings(unsigned set, unsigned &count)
 {
-    const unsigned short *p = kSetData + kSetOffset[set];
+    const unsigned short *p = SetData + SetOffset[set];
     count = *p;
     return p + 1;
 }
 
-inline std::string_view Syllable(unsigned id) { return kSyllables[id]; }
+inline std::string_view Syllable(unsigned id) { return Syllables[id]; }
 
 } // namespace pinyin
