@@ -57,20 +57,41 @@ long double ArcTanDegrees(long double y, bool degrees)
     return FromRadians(X87ArcTan2(y, 1.0L), degrees);
 }
 
+namespace {
+
+// The three formulas, with the latitude's term given: each value rounded
+// once and kept whole, so a term computed beforehand gives the same bits.
+long double ElevationWith(long double d, long double cosLatitude)
+{
+    const long double c = CosDegrees(d, true) * cosLatitude;
+    return ArcTanDegrees((c - OrbitRatio) / X87Sqrt(1 - c * c), true);
+}
+
+long double AzimuthAngleWith(long double d, long double sinLatitude)
+{
+    return ArcTanDegrees(TanDegrees(d, true) / sinLatitude, true);
+}
+
+long double PolarizationWith(long double d, long double tanLatitude)
+{
+    return ArcTanDegrees(SinDegrees(d, true) / tanLatitude, true);
+}
+
+} // namespace
+
 long double DishElevation(long double d, long double latitude)
 {
-    const long double c = CosDegrees(d, true) * CosDegrees(latitude, true);
-    return ArcTanDegrees((c - OrbitRatio) / X87Sqrt(1 - c * c), true);
+    return ElevationWith(d, CosDegrees(latitude, true));
 }
 
 long double DishAzimuthAngle(long double d, long double latitude)
 {
-    return ArcTanDegrees(TanDegrees(d, true) / SinDegrees(latitude, true), true);
+    return AzimuthAngleWith(d, SinDegrees(latitude, true));
 }
 
 long double DishPolarization(long double d, long double latitude)
 {
-    return ArcTanDegrees(SinDegrees(d, true) / TanDegrees(latitude, true), true);
+    return PolarizationWith(d, TanDegrees(latitude, true));
 }
 
 void AzimuthText(long double a, bool southern, char *out)
@@ -92,7 +113,7 @@ void AzimuthText(long double a, bool southern, char *out)
     }
 }
 
-void ComputeDishAngles(const long double &satelliteLongitude)
+SiteTerms PrepareSiteTerms()
 {
     X87Reset();
 
@@ -100,22 +121,28 @@ void ComputeDishAngles(const long double &satelliteLongitude)
     // the site keeps a definite side of the equator in the formulas below.
     // Only a latitude below zero makes the site southern.
     const long double latitude = SiteLatitude;
-    const bool southern = latitude < 0;
+    SiteTerms site{};
+    site.southern = latitude < 0;
     if (latitude == 0)
         SiteLatitude = NearZeroLatitude;
+    site.cosLatitude = CosDegrees(SiteLatitude, true);
+    site.sinLatitude = SinDegrees(SiteLatitude, true);
+    site.tanLatitude = TanDegrees(SiteLatitude, true);
+    return site;
+}
 
-    // Each value is worked out from the stored inputs on its own, with the
-    // longitude difference satellite minus site, not reduced to +-180.
-    {
-        const long double d = X87Fence(satelliteLongitude - SiteLongitude);
-        RealToText(DishElevation(d, SiteLatitude), DishAngleTexts.elevation, 0, 2);
-    }
-    {
-        const long double d = X87Fence(satelliteLongitude - SiteLongitude);
-        AzimuthText(DishAzimuthAngle(d, SiteLatitude), southern, DishAngleTexts.azimuth);
-    }
-    {
-        const long double d = X87Fence(satelliteLongitude - SiteLongitude);
-        RealToText(DishPolarization(d, SiteLatitude), DishAngleTexts.polarization, 0, 2);
-    }
+void ComputeDishAngles(const long double &satelliteLongitude)
+{
+    ComputeDishAngles(satelliteLongitude, PrepareSiteTerms());
+}
+
+void ComputeDishAngles(const long double &satelliteLongitude, const SiteTerms &site)
+{
+    X87Reset();
+
+    // The longitude difference is satellite minus site, not reduced to +-180.
+    const long double d = X87Fence(satelliteLongitude - SiteLongitude);
+    RealToText(ElevationWith(d, site.cosLatitude), DishAngleTexts.elevation, 0, 2);
+    AzimuthText(AzimuthAngleWith(d, site.sinLatitude), site.southern, DishAngleTexts.azimuth);
+    RealToText(PolarizationWith(d, site.tanLatitude), DishAngleTexts.polarization, 0, 2);
 }

@@ -16,6 +16,25 @@ extern DishAngleRecord DishAngleTexts;
 // longitude and writes their texts into DishAngleTexts.
 void ComputeDishAngles(const long double &satelliteLongitude);
 
+// What the angles of every satellite share: the site latitude's side and its
+// cosine, sine and tangent. They depend on SiteLatitude alone, so a table of
+// satellites seen from one site needs them once.
+struct SiteTerms {
+    bool southern;
+    long double cosLatitude;
+    long double sinLatitude;
+    long double tanLatitude;
+};
+
+// Resets the floating-point unit, replaces a latitude of exactly zero as
+// ComputeDishAngles does, and computes the site's terms from SiteLatitude.
+SiteTerms PrepareSiteTerms();
+
+// ComputeDishAngles with the site's terms computed beforehand: the same texts
+// as ComputeDishAngles(satelliteLongitude) as long as SiteLatitude has not
+// changed since PrepareSiteTerms.
+void ComputeDishAngles(const long double &satelliteLongitude, const SiteTerms &site);
+
 // The three values behind those texts, for the longitude difference d
 // (satellite minus site, degrees) and a site latitude that is not zero:
 // the elevation, the azimuth angle A (the direction word follows from its

@@ -116,8 +116,14 @@ void BM_ReadCityCoordinates(benchmark::State &state)
     const auto [file, city] = LookupCase(state.range(0));
     Put("Satellite.ini", file);
     const std::string name = LookupCase(state.range(0) & 2).second; // the program asks in GBK
-    for (auto _ : state)
-        benchmark::DoNotOptimize(ReadCityCoordinates(name.c_str()));
+    // As while typing: the name and one more character after it (not in the
+    // file) by turns, so that no lookup repeats the one before.
+    const std::string longer = name + "\xCA\xD0";
+    bool turn = false;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ReadCityCoordinates((turn ? longer : name).c_str()));
+        turn = !turn;
+    }
     if (!ReadCityCoordinates(name.c_str()))
         state.SkipWithError("city not found");
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(file.size()));

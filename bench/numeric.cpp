@@ -152,6 +152,23 @@ void BM_ComputeDishAngles(benchmark::State &state)
     }
 }
 
+// A table's rows: the site's terms computed once, then one satellite after
+// another.
+void BM_ComputeDishAnglesWithSiteTerms(benchmark::State &state)
+{
+    char longitude[] = "116.4", latitude[] = "39.9", satellite[] = "105.5";
+    TextToReal(longitude, SiteLongitude);
+    TextToReal(latitude, SiteLatitude);
+    long double s;
+    TextToReal(satellite, s);
+    const SiteTerms site = PrepareSiteTerms();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(s);
+        ComputeDishAngles(s, site);
+        benchmark::DoNotOptimize(DishAngleTexts);
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_TextToReal);
@@ -164,5 +181,6 @@ BENCHMARK(BM_RealToText);
 BENCHMARK(BM_RealToTextPlainSteps);
 BENCHMARK(BM_snprintf);
 BENCHMARK(BM_ComputeDishAngles);
+BENCHMARK(BM_ComputeDishAnglesWithSiteTerms);
 
 BENCHMARK_MAIN();

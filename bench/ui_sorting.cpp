@@ -1,8 +1,7 @@
 // Sorting the table by a header click, on the offscreen platform: 1,000 rows
-// in a shuffled order, every comparison reading both cells out of the list
-// control and, for a numeric column, converting both texts. Beside it, the
-// same sort of the same texts held in plain arrays, compared with strtold,
-// as a baseline for what the reading and the conversions cost.
+// and more in a shuffled order. Beside it, the same sort of the same texts
+// held in plain arrays, each text converted once with strtold and the keys
+// sorted, as a baseline for what reading the cells and converting costs.
 #include "ui_bench_main.h"
 #include "core/field_limits.h"
 #include "platform/list_control.h"
@@ -21,19 +20,17 @@
 
 namespace {
 
-constexpr int Rows = 1000;
-
 struct Row {
     std::string name, longitude, elevation;
 };
 
-std::vector<Row> MakeRows()
+std::vector<Row> MakeRows(int count)
 {
     std::mt19937 random(12345);
     std::uniform_real_distribution<double> longitude(-180, 180), elevation(-90, 90);
     std::vector<Row> rows;
     char text[64];
-    for (int i = 0; i < Rows; ++i) {
+    for (int i = 0; i < count; ++i) {
         Row r;
         std::snprintf(text, sizeof text, "Satellite %d", int(random() % 100000));
         r.name = text;
@@ -60,7 +57,7 @@ void FillTable(const std::vector<Row> &rows)
 // not measured. Direction bits are cleared so every sort is ascending.
 void SortTable(benchmark::State &state, int column)
 {
-    std::vector<Row> rows = MakeRows();
+    std::vector<Row> rows = MakeRows(int(state.range(0)));
     std::mt19937 random(777);
     HWND window = CreateDialogParam(AppInstance, IDD_MAIN, nullptr, MainDialogProc, 0);
     QCoreApplication::processEvents();
@@ -77,31 +74,32 @@ void SortTable(benchmark::State &state, int column)
     DestroyWindow(window);
 }
 
-void SortThousandRowsByLongitude(benchmark::State &state)
+void SortRowsByLongitude(benchmark::State &state)
 {
     SortTable(state, 1);
 }
-BENCHMARK(SortThousandRowsByLongitude)->Unit(benchmark::kMillisecond);
+BENCHMARK(SortRowsByLongitude)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-void SortThousandRowsByElevation(benchmark::State &state)
+void SortRowsByElevation(benchmark::State &state)
 {
     SortTable(state, 2);
 }
-BENCHMARK(SortThousandRowsByElevation)->Unit(benchmark::kMillisecond);
+BENCHMARK(SortRowsByElevation)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-void SortThousandRowsByName(benchmark::State &state)
+void SortRowsByName(benchmark::State &state)
 {
     SortTable(state, 0);
 }
-BENCHMARK(SortThousandRowsByName)->Unit(benchmark::kMillisecond);
+BENCHMARK(SortRowsByName)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// The baseline: the same texts in cell-sized arrays, each comparison copying
-// both and converting them with strtold.
+// The baseline: the same texts in cell-sized arrays, each converted once
+// with strtold, and the rows ordered by their keys.
 void BaselineSortArraysWithStrtold(benchmark::State &state)
 {
-    std::vector<Row> rows = MakeRows();
+    std::vector<Row> rows = MakeRows(int(state.range(0)));
     std::mt19937 random(777);
     std::vector<std::array<char, CellTextSize>> cells(rows.size());
+    std::vector<long double> keys(rows.size());
     std::vector<int> order(rows.size());
     for (auto _ : state) {
         state.PauseTiming();
@@ -112,16 +110,17 @@ void BaselineSortArraysWithStrtold(benchmark::State &state)
             order[i] = int(i);
         }
         state.ResumeTiming();
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            char x[CellTextSize], y[CellTextSize];
-            std::memcpy(x, cells[std::size_t(a)].data(), sizeof x);
-            std::memcpy(y, cells[std::size_t(b)].data(), sizeof y);
-            return std::strtold(x, nullptr) < std::strtold(y, nullptr);
-        });
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            char x[CellTextSize];
+            std::memcpy(x, cells[i].data(), sizeof x);
+            keys[i] = std::strtold(x, nullptr);
+        }
+        std::stable_sort(order.begin(), order.end(),
+                         [&](int a, int b) { return keys[std::size_t(a)] < keys[std::size_t(b)]; });
         benchmark::DoNotOptimize(order.data());
     }
 }
-BENCHMARK(BaselineSortArraysWithStrtold)->Unit(benchmark::kMillisecond);
+BENCHMARK(BaselineSortArraysWithStrtold)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

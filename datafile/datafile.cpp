@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -138,6 +139,23 @@ KnownFile Know(datafile::ReadResult read, std::string_view bytes)
 // version of the file.
 std::unique_ptr<datafile::ProfileFile> parsed;
 
+// Indexing the City section costs many lookups' worth of scanning, and
+// start-up looks up one name only (several times, as the field reports
+// each change twice and its focus too). So the first name looked up in a
+// version of the file is found by scanning it, and its value kept for the
+// repeats; a second name, as the user types, builds the index.
+std::optional<std::string> scannedName; // the one name looked up in this version so far
+std::string scannedValue;
+bool cityIndexed = false;
+
+// The file changes (or is dropped): its lookups start afresh.
+void ForgetParsedFile()
+{
+    parsed.reset();
+    scannedName.reset();
+    cityIndexed = false;
+}
+
 } // namespace
 
 void SetDataFilePath(const std::string &path)
@@ -152,7 +170,7 @@ const std::string &DataFilePath()
 
 std::vector<SatelliteEntry> LoadDataFile()
 {
-    parsed.reset();
+    ForgetParsedFile();
     refusal = 0;
     try {
         std::string bytes;
@@ -183,7 +201,7 @@ std::vector<SatelliteEntry> LoadDataFile()
         return entries;
     } catch (const std::bad_alloc &) {
         // A file that does not fit in memory is refused as a whole.
-        parsed.reset();
+        ForgetParsedFile();
         refusal = ENOMEM;
         known = KnownFile{KnownFile::State::Unread};
         CopyText(CityText, "0");
@@ -273,13 +291,25 @@ bool ReadCityCoordinates(const char *name)
         if (datafile::ReadWholeFile(dataFilePath, bytes, nullptr, DataFileLimit) != datafile::ReadResult::Read)
             return false;
         if (!parsed || parsed->Bytes() != bytes) {
-            parsed.reset();
+            ForgetParsedFile();
             parsed = std::make_unique<datafile::ProfileFile>(std::move(bytes));
             bytes = std::string();
         }
-        value = parsed->ReadKey("City", name, "", CitySize);
+        if (!cityIndexed && scannedName && *scannedName == name) {
+            value = scannedValue;
+        } else if (!cityIndexed && !scannedName) {
+            std::string_view raw;
+            bool utf8 = false;
+            if (datafile::FindProfileValue(parsed->Bytes(), "City", name, raw, utf8))
+                value = datafile::DeliverValue(raw, utf8, CitySize);
+            scannedValue = value;
+            scannedName = name;
+        } else {
+            cityIndexed = true;
+            value = parsed->ReadKey("City", name, "", CitySize);
+        }
     } catch (const std::bad_alloc &) {
-        parsed.reset();
+        ForgetParsedFile();
         return false;
     }
     if (value.empty())

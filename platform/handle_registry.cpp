@@ -15,11 +15,21 @@ std::unordered_set<WindowObject *> &LiveWindows()
     return live;
 }
 
+// The window last found alive: a message goes through several checks of the
+// same handle, and a table refresh sends thousands to one control, so the
+// set is searched once for a run of them.
+HWND LastLiveWindow = nullptr;
+
 } // namespace
 
 bool IsLiveWindow(HWND window)
 {
-    return window && LiveWindows().count(window) != 0;
+    if (window && window == LastLiveWindow)
+        return true;
+    if (!window || LiveWindows().count(window) == 0)
+        return false;
+    LastLiveWindow = window;
+    return true;
 }
 
 DialogObject *LiveDialog(HWND window)
@@ -37,6 +47,8 @@ void RegisterWindow(WindowObject *window)
 void UnregisterWindow(WindowObject *window)
 {
     LiveWindows().erase(window);
+    if (window == LastLiveWindow)
+        LastLiveWindow = nullptr;
 }
 
 QWidget *WidgetOf(HWND window)

@@ -126,6 +126,13 @@ inline int MulDiv(int a, int b, int c)
     return int(p >= 0 ? (p + c / 2) / c : (p - c / 2) / c);
 }
 
+// A picture read as the type its file name ends in (png, xpm), without
+// asking the image plug-ins; null when it does not read.
+QPixmap ReadPicture(const QString &path);
+// Makes the program's style (Qt's own, reading its pictures as ReadPicture
+// does) the application's.
+void InstallProgramStyle();
+
 // The dialog font for a template's face and size. SimSun (or no face) stands
 // for the CJK families that the install step provides.
 QFont DialogFont(const char *face, int pointSize);

@@ -47,6 +47,8 @@ class RowModel : public QAbstractTableModel {
 public:
     std::vector<Column> columns;
     std::vector<Row> rows;
+    int changedTop = -1, changedBottom = -1, changedLeft = -1, changedRight = -1;   // not yet announced
+    QAbstractItemView *view = nullptr;   // the view showing the rows
 
     int rowCount(const QModelIndex &parent) const override { return parent.isValid() ? 0 : int(rows.size()); }
     int columnCount(const QModelIndex &parent) const override { return parent.isValid() ? 0 : int(columns.size()); }
@@ -86,6 +88,7 @@ public:
 
     void InsertColumn(int position, const Column &column)
     {
+        AnnounceChanges();
         beginInsertColumns(QModelIndex(), position, position);
         columns.insert(columns.begin() + position, column);
         for (Row &r : rows)
@@ -95,6 +98,7 @@ public:
 
     void InsertRow(int position)
     {
+        AnnounceChanges();
         beginInsertRows(QModelIndex(), position, position);
         Row r;
         r.cells.resize(columns.size());
@@ -104,6 +108,7 @@ public:
 
     void RemoveRow(int position)
     {
+        AnnounceChanges();
         beginRemoveRows(QModelIndex(), position, position);
         rows.erase(rows.begin() + position);
         endRemoveRows();
@@ -111,24 +116,62 @@ public:
 
     void RemoveAll()
     {
+        AnnounceChanges();
         beginResetModel();
         rows.clear();
         endResetModel();
     }
 
+    // Changed cells are announced together, once control returns to the
+    // event loop: a table refresh sets thousands of cells, and the view
+    // spends far longer on each announcement than the cell's change costs.
+    // The texts themselves change at once; only the view's repaint waits.
     void SetCell(int row, int column, const char *text)
     {
         Cell &c = rows[std::size_t(row)].cells[std::size_t(column)];
         c.bytes = text ? text : "";
         c.decoded = false;
-        const QModelIndex i = index(row, column);
-        emit dataChanged(i, i, {Qt::DisplayRole});
+        if (changedTop < 0) {
+            changedTop = changedBottom = row;
+            changedLeft = changedRight = column;
+            QMetaObject::invokeMethod(this, [this] { AnnounceChanges(); }, Qt::QueuedConnection);
+        } else {
+            changedTop = std::min(changedTop, row);
+            changedBottom = std::max(changedBottom, row);
+            changedLeft = std::min(changedLeft, column);
+            changedRight = std::max(changedRight, column);
+        }
+    }
+
+    // Announces the cells changed since the last announcement; every change
+    // of the rows or columns announces first, so the range names the cells
+    // that changed. Of a long range only the rows on screen are named: the
+    // view measures every row it is told of, and draws any other row from
+    // the texts here when it scrolls there. (Finding the rows on screen lays
+    // the view out, which a short range is not worth.)
+    void AnnounceChanges()
+    {
+        if (changedTop < 0)
+            return;
+        int top = changedTop, bottom = std::min(changedBottom, int(rows.size()) - 1);
+        const int left = changedLeft, right = std::min(changedRight, int(columns.size()) - 1);
+        changedTop = -1;
+        constexpr int LongRange = 64;
+        if (const QModelIndex first = view && bottom - top >= LongRange ? view->indexAt(QPoint(0, 0)) : QModelIndex();
+            first.isValid()) {
+            const QModelIndex last = view->indexAt(QPoint(0, view->viewport()->height() - 1));
+            top = std::max(top, first.row());
+            bottom = last.isValid() ? std::min(bottom, last.row()) : bottom;
+        }
+        if (top <= bottom && left <= right)
+            emit dataChanged(index(top, left), index(bottom, right), {Qt::DisplayRole});
     }
 
     // Puts the rows in the order given (order[k] is the old position of the
     // row that goes to position k); selections follow their rows.
     void Reorder(const std::vector<int> &order)
     {
+        AnnounceChanges();
         emit layoutAboutToBeChanged();
         std::vector<Row> moved;
         moved.reserve(rows.size());
@@ -388,6 +431,7 @@ WindowObject *MakeList(QWidget *parent, const ControlTemplate &)
     auto *view = new ListView(l, parent);
     auto *model = new RowModel;
     model->setParent(view);
+    model->view = view;
     view->setModel(model);
     view->setItemDelegate(new ListDelegate(l, view));
     view->setRootIsDecorated(false);

@@ -45,8 +45,8 @@ const MenuTemplate *FindMenuTemplate(int id)
     return FindById(Installed.menus, id);
 }
 
-// The Chinese translation of the standard buttons and menus, and the dialog
-// font for everything that is not a dialog of ours.
+// The program's style, the Chinese translation of the standard buttons and
+// menus, and the dialog font for everything that is not a dialog of ours.
 void InitCommonControls()
 {
     static bool done = false;
@@ -54,6 +54,7 @@ void InitCommonControls()
         return;
     done = true;
     QApplication::setQuitOnLastWindowClosed(false);
+    InstallProgramStyle();
     static QTranslator translator;
     if (translator.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&translator);
@@ -86,7 +87,7 @@ const ImageResource *LoadPicture(std::span<const ImageResource> table, int id, Q
     const ImageResource *r = FindById(table, id);
     if (!r)
         return nullptr;
-    pixmap = QPixmap(QString::fromLatin1(r->path));
+    pixmap = ReadPicture(QString::fromLatin1(r->path));
     return pixmap.isNull() ? nullptr : r;
 }
 

@@ -22,10 +22,45 @@ const QCollator &UserCollator()
     return collator;
 }
 
+int Collate(const QString &first, const QString &second)
+{
+    const int result = UserCollator().compare(first, second);
+    return (result > 0) - (result < 0);
+}
+
 } // namespace
 
 int lstrcmpi(const char *first, const char *second)
 {
-    const int result = UserCollator().compare(GbkToUnicode(first ? first : ""), GbkToUnicode(second ? second : ""));
-    return (result > 0) - (result < 0);
+    return Collate(GbkToUnicode(first ? first : ""), GbkToUnicode(second ? second : ""));
+}
+
+struct CollatedTexts::Ready {
+    std::vector<QString> texts;
+};
+
+CollatedTexts::CollatedTexts() : ready_(std::make_unique<Ready>()) {}
+CollatedTexts::~CollatedTexts() = default;
+
+void CollatedTexts::Assign(const std::vector<std::string> &texts)
+{
+    ready_->texts.clear();
+    ready_->texts.reserve(texts.size());
+    for (const std::string &text : texts)
+        ready_->texts.push_back(GbkToUnicode(text));
+}
+
+void CollatedTexts::Clear()
+{
+    ready_->texts = {};
+}
+
+std::size_t CollatedTexts::Size() const
+{
+    return ready_->texts.size();
+}
+
+int CollatedTexts::Compare(std::size_t a, std::size_t b) const
+{
+    return Collate(ready_->texts[a], ready_->texts[b]);
 }

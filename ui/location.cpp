@@ -96,10 +96,13 @@ void RefreshResults()
     NoteSiteShown();
 
     const int rows = int(SendMessage(TableWindow, LVM_GETITEMCOUNT, 0, 0));
+    // Every row is seen from the same site: its latitude's terms once (and
+    // not at all without rows, which leaves a zero latitude as it is).
+    const SiteTerms site = rows > 0 ? PrepareSiteTerms() : SiteTerms{};
     for (int i = 0; i < rows; ++i) {
         char longitude[CellTextSize];
         GetCellText(i, 1, longitude, sizeof longitude);
-        ComputeSatellite(longitude);
+        ComputeSatellite(longitude, site);
         SetCellText(i, 2, DishAngleTexts.elevation);
         SetCellText(i, 3, DishAngleTexts.azimuth);
         SetCellText(i, 4, DishAngleTexts.polarization);

@@ -80,13 +80,27 @@ void FormatLocationSummary(char *text, std::size_t size, const char *city)
     out.AppendCoordinate(SiteLatitude, "南纬", "北纬");
 }
 
-void ComputeSatellite(const char *longitude)
+namespace {
+
+long double SatelliteLongitude(const char *longitude)
 {
     char text[CellTextSize] = {};
     std::strncat(text, longitude, sizeof text - 1);
     long double value = 0;
     TextToReal(text, value);   // a text that is not a number counts as 0
-    ComputeDishAngles(value);
+    return value;
+}
+
+} // namespace
+
+void ComputeSatellite(const char *longitude)
+{
+    ComputeDishAngles(SatelliteLongitude(longitude));
+}
+
+void ComputeSatellite(const char *longitude, const SiteTerms &site)
+{
+    ComputeDishAngles(SatelliteLongitude(longitude), site);
 }
 
 // Only whole characters go into the field: a two-byte character that would

@@ -4,6 +4,8 @@
 // output share them.
 #pragma once
 
+#include "angles/dish_angles.h"
+
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -22,6 +24,9 @@ void FormatLocationSummary(char *text, std::size_t size, const char *city);
 // Computes the angles of the satellite at the longitude text (a text that is
 // not a number counts as 0) into DishAngleTexts.
 void ComputeSatellite(const char *longitude);
+// The same with the site's terms computed beforehand (PrepareSiteTerms), for
+// a table of satellites seen from one site.
+void ComputeSatellite(const char *longitude, const SiteTerms &site);
 
 // Writes text into a field of exactly width bytes at position, filled with
 // spaces, and moves position past it.

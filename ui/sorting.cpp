@@ -11,6 +11,8 @@
 #include "ui/main_dialog.h"
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 std::uint32_t SortDirections;
 
@@ -75,17 +77,44 @@ bool Bearing(const char *text, long double &bearing)
     return false;
 }
 
-// Azimuths in the order of their bearings; texts that are no azimuth come
-// first, ordered among themselves as text.
-int CompareAzimuths(const char *a, const char *b)
+// The sorted column's cells, captured by tag right before the sort: a
+// numeric column's values, an azimuth column's bearings (with which cells
+// are azimuths at all), a text column's texts made ready for collation.
+// Each comparison looks its two rows up here rather than reading and
+// converting both cells again, which a sort of n rows would repeat about
+// n log n times.
+std::vector<long double> SortValues;
+std::vector<bool> SortHasBearing;
+CollatedTexts SortTexts;
+
+void CaptureColumn(int column, int rows)
 {
-    long double x = 0, y = 0;
-    const bool first = Bearing(a, x), second = Bearing(b, y);
-    if (first && second)
-        return Sign(x - y);
-    if (first != second)
-        return first ? 1 : -1;
-    return lstrcmpi(a, b);
+    char text[CellTextSize];
+    if (IsNumericColumn(column)) {
+        // A text that does not convert leaves 0 and sorts with the zeros.
+        SortValues.assign(std::size_t(rows), 0.0L);
+        for (int i = 0; i < rows; ++i) {
+            GetCellText(i, column, text, sizeof text);
+            TextToReal(text, SortValues[std::size_t(i)]);
+        }
+    } else {
+        std::vector<std::string> texts;
+        texts.resize(std::size_t(rows));
+        if (column == AzimuthColumn) {
+            SortValues.assign(std::size_t(rows), 0.0L);
+            SortHasBearing.assign(std::size_t(rows), false);
+        }
+        for (int i = 0; i < rows; ++i) {
+            GetCellText(i, column, text, sizeof text);
+            texts[std::size_t(i)] = text;
+            if (column == AzimuthColumn) {
+                long double bearing = 0;
+                SortHasBearing[std::size_t(i)] = Bearing(text, bearing);
+                SortValues[std::size_t(i)] = bearing;
+            }
+        }
+        SortTexts.Assign(texts);
+    }
 }
 
 } // namespace
@@ -105,33 +134,42 @@ void SortByColumn(int column)
         item.itemValue = i;
         SendMessage(TableWindow, LVM_SETITEM, 0, reinterpret_cast<LPARAM>(&item));
     }
+    CaptureColumn(column, rows);
     SendMessage(TableWindow, LVM_SORTITEMS, WPARAM(column), reinterpret_cast<LPARAM>(&CompareRows));
+    SortValues = {};
+    SortHasBearing = {};
+    SortTexts.Clear();
     // The column's title shows which way the rows now go.
     SetListSortArrow(TableWindow, column, (SortDirections & DirectionBit(column)) != 0);
 }
 
-// Our list control keeps every row where it stood until the new order is
-// decided, so looking the texts up by the tags, the positions before the sort,
-// compares the very rows the control asks about. Each comparison reads and
-// converts afresh: nothing is cached between sorts or between comparisons.
+// The tags are the rows' positions when the sort began, which is where the
+// captured cells stand, so each comparison compares the very rows the
+// control asks about.
 int CompareRows(LPARAM first, LPARAM second, LPARAM column)
 {
-    char a[CellTextSize], b[CellTextSize];
-    GetCellText(int(first), int(column), a, sizeof a);
-    GetCellText(int(second), int(column), b, sizeof b);
-
-    int result;
+    const auto a = std::size_t(first), b = std::size_t(second);
+    int result = 0;
     if (IsNumericColumn(column)) {
-        // A text that does not convert leaves 0 and sorts with the zeros.
+        if (a >= SortValues.size() || b >= SortValues.size())
+            return 0;
         // The sign of the difference makes +0 and -0 equal.
-        long double x, y;
-        TextToReal(a, x);
-        TextToReal(b, y);
-        result = Sign(x - y);
+        result = Sign(SortValues[a] - SortValues[b]);
     } else if (column == AzimuthColumn) {
-        result = CompareAzimuths(a, b);
+        // Azimuths in the order of their bearings; texts that are no azimuth
+        // come first, ordered among themselves as text.
+        if (a >= SortValues.size() || b >= SortValues.size() || a >= SortTexts.Size() || b >= SortTexts.Size())
+            return 0;
+        if (SortHasBearing[a] && SortHasBearing[b])
+            result = Sign(SortValues[a] - SortValues[b]);
+        else if (SortHasBearing[a] != SortHasBearing[b])
+            result = SortHasBearing[a] ? 1 : -1;
+        else
+            result = SortTexts.Compare(a, b);
     } else {
-        result = lstrcmpi(a, b);
+        if (a >= SortTexts.Size() || b >= SortTexts.Size())
+            return 0;
+        result = SortTexts.Compare(a, b);
     }
     if (!(SortDirections & DirectionBit(column)))
         result = -result;

@@ -11,6 +11,7 @@ extern std::uint32_t SortDirections;
 
 // Sorts every row of the table by column (0 to 4).
 void SortByColumn(int column);
-// The list control's comparison: first and second are the row tags (the rows'
-// positions when the sort began), column the sort parameter.
+// The list control's comparison while SortByColumn sorts: first and second
+// are the row tags (the rows' positions when the sort began), column the sort
+// parameter. Outside a sort it finds no rows and returns 0.
 int CompareRows(LPARAM first, LPARAM second, LPARAM column);

@@ -187,11 +187,22 @@ TEST_F(DataFileTest, CityNamesMatchWithoutAsciiCaseButByteExactInsideCharacters)
     const struct {
         const char *name;
         bool found;
-    } cases[] = {{"beijing", true}, {"BEIJING ", true}, {"\x81\x61", true}, {"\x81\x41", false},
-                 {"noequals", false}, {"#x", false}, {"", false}};
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(ReadCityCoordinates(c.name), c.found);
+        const char *longitude;
+    } cases[] = {{"beijing", true, "1"},  {"BEIJING ", true, "1"}, {"\x81\x61", true, "3"}, {"\x81\x41", false, ""},
+                 {"noequals", false, ""}, {"#x", false, ""},       {"", false, ""}};
+    // The first name looked up in a file is found by scanning it, the
+    // following ones through its index: both ways must agree.
+    for (const bool scanned : {true, false}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << (scanned ? " scanned" : " indexed"));
+            if (scanned)
+                LoadDataFile();
+            std::strcpy(LongitudeText, "-");
+            EXPECT_EQ(ReadCityCoordinates(c.name), c.found);
+            if (c.found) {
+                EXPECT_STREQ(LongitudeText, c.longitude);
+            }
+        }
     }
     std::filesystem::remove("Satellite.ini");
     EXPECT_FALSE(ReadCityCoordinates("beijing"));

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "angles/dish_angles.h"
 #include "numeric/numeric_text.h"
@@ -128,6 +130,57 @@ TEST(ComputeDishAngles, ResetsTheFloatingPointState)
         EXPECT_STREQ(DishAngleTexts.azimuth, "南偏东1.56e-5度");
         EXPECT_STREQ(DishAngleTexts.polarization, "1.20e-5");
         EXPECT_EQ(X87ControlWord(), X87DefaultControl);
+    }
+}
+
+// A whole table computes the site's terms once; every row must get the texts
+// (and leave the latitude) exactly as computing them afresh for each row.
+TEST(ComputeDishAngles, SiteTermsComputedOnceGiveTheSameTexts)
+{
+    std::mt19937_64 random(16);
+    // Full 64-bit significands scaled into a range, so every bit counts.
+    auto within = [&random](long double low, long double high) {
+        return low + (high - low) * (static_cast<long double>(random()) * 0x1p-64L);
+    };
+    std::vector<std::pair<long double, long double>> sites = {
+        {116.4L, 0.0L}, {-74, -0.0L}, {0, 90}, {180, -90}, {0, 0x1p-16445L}, {100, -1e-4000L}, {12, 90.49L},
+    };
+    for (int i = 0; i < 150; ++i)
+        sites.emplace_back(within(-180.5L, 180.5L), within(-90.5L, 90.5L));
+
+    for (const auto &[longitude, latitude] : sites) {
+        SCOPED_TRACE(testing::Message() << "site " << static_cast<double>(longitude) << "/"
+                                        << static_cast<double>(latitude));
+        std::vector<long double> satellites = {longitude, longitude + 180, longitude - 90, 0, 1e300L, -0x1p70L};
+        for (int k = 0; k < 40; ++k)
+            satellites.push_back(within(-200, 200));
+
+        SiteLongitude = longitude;
+        SiteLatitude = latitude;
+        std::vector<std::string> expected;
+        for (long double satellite : satellites) {
+            ComputeDishAngles(satellite);
+            expected.push_back(std::string(DishAngleTexts.elevation) + "|" + DishAngleTexts.azimuth + "|" +
+                               DishAngleTexts.polarization);
+        }
+        const std::string latitudeAfter = Bits(SiteLatitude);
+
+        SiteLongitude = longitude;
+        SiteLatitude = latitude;
+        const SiteTerms site = PrepareSiteTerms();
+        // Two-decimal texts rarely show a last-bit difference: the terms
+        // themselves must carry the bits the formulas compute each time.
+        EXPECT_EQ(Bits(site.cosLatitude), Bits(CosDegrees(SiteLatitude, true)));
+        EXPECT_EQ(Bits(site.sinLatitude), Bits(SinDegrees(SiteLatitude, true)));
+        EXPECT_EQ(Bits(site.tanLatitude), Bits(TanDegrees(SiteLatitude, true)));
+        for (std::size_t k = 0; k < satellites.size(); ++k) {
+            ComputeDishAngles(satellites[k], site);
+            EXPECT_EQ(std::string(DishAngleTexts.elevation) + "|" + DishAngleTexts.azimuth + "|" +
+                          DishAngleTexts.polarization,
+                      expected[k])
+                << "satellite " << Bits(satellites[k]);
+        }
+        EXPECT_EQ(Bits(SiteLatitude), latitudeAfter);
     }
 }
 

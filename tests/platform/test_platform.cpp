@@ -8,10 +8,13 @@
 #include "tests/platform/test_templates.h"
 #include "tests/platform/widget_support.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPaintEvent>
 #include <QPushButton>
+#include <QRegion>
 #include <QTest>
 
 #include <functional>
@@ -278,6 +281,71 @@ TEST_F(ListTest, RowsCellsValuesAndTheNextSelectedRow)
     SendMessage(list, LVM_DELETEITEM, 2, 0);
     EXPECT_EQ(SendMessage(list, LVM_GETNEXTITEM, 0, LVNI_SELECTED), 2) << "the row below moved up, still selected";
     EXPECT_EQ(SendMessage(list, LVM_GETSELECTEDCOUNT, 0, 0), 2);
+}
+
+// Collects what a widget repaints.
+class PaintRecorder : public QObject {
+public:
+    QRegion painted;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+};
+
+// Texts set on rows that are on screen are drawn anew: one cell alone, and
+// a whole column of a table much longer than the screen (as a refresh of
+// every row sets it), whose rows off screen are drawn when they scroll in.
+TEST_F(ListTest, ChangedCellsOnScreenAreRepainted)
+{
+    auto *view = qobject_cast<QAbstractItemView *>(WidgetOf(list));
+    ASSERT_NE(view, nullptr);
+    for (int row = 3; row < 300; ++row) {
+        ListItem item{};
+        item.mask = LVIF_TEXT;
+        item.item = row;
+        item.text = const_cast<char *>("row");
+        SendMessage(list, LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&item));
+    }
+    Settle();
+    const int lastOnScreen = view->indexAt(QPoint(0, view->viewport()->height() - 1)).row();
+    ASSERT_GT(lastOnScreen, 1);
+    ASSERT_LT(lastOnScreen, 250) << "the table must be longer than the screen";
+
+    auto setCell = [this](int row, int column, const char *text) {
+        ListItem item{};
+        item.mask = LVIF_TEXT;
+        item.item = row;
+        item.subItem = column;
+        item.text = const_cast<char *>(text);
+        SendMessage(list, LVM_SETITEM, 0, reinterpret_cast<LPARAM>(&item));
+    };
+    auto cellRect = [view](int row, int column) { return view->visualRect(view->model()->index(row, column)); };
+    PaintRecorder recorder;
+    view->viewport()->installEventFilter(&recorder);
+
+    setCell(1, 3, "正南");
+    Settle();
+    EXPECT_TRUE(recorder.painted.contains(cellRect(1, 3))) << "a single cell";
+
+    recorder.painted = QRegion();
+    for (int row = 0; row < 300; ++row)
+        setCell(row, 2, "42.48");
+    Settle();
+    EXPECT_TRUE(recorder.painted.contains(cellRect(0, 2))) << "the top row of a whole column";
+    EXPECT_TRUE(recorder.painted.contains(cellRect(lastOnScreen, 2))) << "the last row on screen";
+    EXPECT_EQ(Cell(299, 2), "42.48");
+
+    view->scrollToBottom();
+    Settle();
+    recorder.painted = QRegion();
+    setCell(299, 2, "0");
+    setCell(0, 2, "1");   // off screen now
+    Settle();
+    EXPECT_TRUE(recorder.painted.contains(cellRect(299, 2))) << "a row on screen after scrolling";
+    view->viewport()->removeEventFilter(&recorder);
 }
 
 // Yes, No and Cancel come back as 6, 7 and 2; Esc and the close box cancel.
