@@ -455,20 +455,13 @@ TEST_F(MainWindowTest, ARightClickOpensTheSatelliteMenuAtThePointer)
         const QPoint at = onRow ? view->visualRect(view->model()->index(1, 0)).center()
                                 : QPoint(20, view->viewport()->height() - 5);
         QCursor::setPos(view->viewport()->mapToGlobal(at));
-        QWidget *shown = nullptr;
-        QPoint shownAt;
-        bool modifyEnabled = false;
-        WhenModalAppears([&](QWidget *popup) {
-            shown = popup;
-            shownAt = popup->pos();
-            modifyEnabled = MenuItemEnabled(IDM_MODIFY_SATELLITE);
-            popup->hide();
-        });
+        PopupSeen seen;
+        WatchNextPopup(seen);
         RightClick(view->viewport(), at);
-        (void)QTest::qWaitFor([&shown] { return shown != nullptr; }, 3000);
-        ASSERT_EQ(shown, PopupOf(SatelliteMenu));
-        EXPECT_EQ(shownAt, QCursor::pos());
-        EXPECT_EQ(modifyEnabled, onRow) << "the row under a right click is selected";
+        (void)QTest::qWaitFor([&seen] { return seen.shown != nullptr; }, 3000);
+        ASSERT_EQ(seen.shown, PopupOf(SatelliteMenu));
+        EXPECT_EQ(seen.at, QCursor::pos());
+        EXPECT_EQ(seen.modifyEnabled, onRow) << "the row under a right click is selected";
     }
 
     // A command chosen there arrives like one from the menu bar.

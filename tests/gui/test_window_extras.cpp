@@ -430,25 +430,18 @@ TEST_F(WindowExtrasTest, TheMenuKeyAndShiftF10OpenTheTableMenuAtTheSelectedRow)
     for (bool menuKey : {true, false}) {
         SCOPED_TRACE(menuKey ? "menu key" : "Shift+F10");
         SelectRow(2);
-        QWidget *shown = nullptr;
-        QPoint shownAt;
-        bool modifyEnabled = false;
-        WhenModalAppears([&](QWidget *popup) {
-            shown = popup;
-            shownAt = popup->pos();
-            modifyEnabled = MenuItemEnabled(IDM_MODIFY_SATELLITE);
-            popup->hide();
-        });
+        PopupSeen seen;
+        WatchNextPopup(seen);
         if (menuKey)
             PressKey(Table(), Qt::Key_Menu);
         else
             PressKey(Table(), Qt::Key_F10, Qt::ShiftModifier);
-        (void)QTest::qWaitFor([&] { return shown != nullptr; }, 3000);
-        ASSERT_EQ(shown, PopupOf(SatelliteMenu));
-        EXPECT_TRUE(modifyEnabled);
+        (void)QTest::qWaitFor([&seen] { return seen.shown != nullptr; }, 3000);
+        ASSERT_EQ(seen.shown, PopupOf(SatelliteMenu));
+        EXPECT_TRUE(seen.modifyEnabled);
         // At the row: its top edge within a few pixels of the row's foot.
         const QRect row = Table()->visualRect(Table()->model()->index(2, 0));
-        EXPECT_NEAR(shownAt.y(), Table()->viewport()->mapToGlobal(row.bottomLeft()).y(), 4);
+        EXPECT_NEAR(seen.at.y(), Table()->viewport()->mapToGlobal(row.bottomLeft()).y(), 4);
     }
 }
 
