@@ -22,12 +22,12 @@
 namespace {
 
 // Two-byte GBK characters for the city names.
-const char *const kSyllables[] = {"\xB1\xB1", "\xBE\xA9", "\xC9\xCF", "\xBA\xA3", "\xB9\xE3", "\xD6\xDD",
+const char *const Syllables[] = {"\xB1\xB1", "\xBE\xA9", "\xC9\xCF", "\xBA\xA3", "\xB9\xE3", "\xD6\xDD",
                                   "\xCE\xF7", "\xB0\xB2", "\xC4\xCF", "\xCE\xE4"};
 
 std::string CityName(int i)
 {
-    return std::string(kSyllables[i % 10]) + kSyllables[(i / 10) % 10] + std::to_string(i);
+    return std::string(Syllables[i % 10]) + Syllables[(i / 10) % 10] + std::to_string(i);
 }
 
 // A data file of the usual form with the given numbers of satellites and
@@ -36,7 +36,7 @@ std::string MakeFile(int satellites, int cities, bool utf8)
 {
     std::string file = "[Location]\r\nCity=" + CityName(7) + "\r\nX=116.40\r\nY=39.90\r\n\r\n[Satellite]\r\n";
     for (int i = 1; i <= satellites; ++i)
-        file += std::to_string(i) + "=" + std::to_string(i % 180) + ".5," + kSyllables[i % 10] + "Sat" +
+        file += std::to_string(i) + "=" + std::to_string(i % 180) + ".5," + Syllables[i % 10] + "Sat" +
                 std::to_string(i) + "\r\n";
     file += "\r\n[City]\r\n";
     for (int i = 0; i < cities; ++i)

@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr int N = kWmmMaxDegree;
-constexpr double kDegree = std::numbers::pi / 180;
+constexpr int N = WmmMaxDegree;
+constexpr double Degree = std::numbers::pi / 180;
 
 double Factorial(int n)
 {
@@ -31,7 +31,7 @@ MagneticField PlainField(double latitudeDeg, double longitudeDeg, double heightK
 {
     const WmmCoefficients &c = EmbeddedWmmCoefficients();
     const double a = 6378.137, f = 1 / 298.257223563, e2 = f * (2 - f);
-    const double phi = latitudeDeg * kDegree, lambda = longitudeDeg * kDegree;
+    const double phi = latitudeDeg * Degree, lambda = longitudeDeg * Degree;
     const double rc = a / std::sqrt(1 - e2 * std::sin(phi) * std::sin(phi));
     const double p = (rc + heightKm) * std::cos(phi);
     const double z = (rc * (1 - e2) + heightKm) * std::sin(phi);
@@ -72,7 +72,7 @@ MagneticField PlainField(double latitudeDeg, double longitudeDeg, double heightK
     const double x = xs * std::cos(psi) - zs * std::sin(psi);
     const double zd = xs * std::sin(psi) + zs * std::cos(psi);
     const double hor = std::sqrt(x * x + ys * ys);
-    return {std::atan2(ys, x) / kDegree, std::atan2(zd, hor) / kDegree, std::sqrt(hor * hor + zd * zd)};
+    return {std::atan2(ys, x) / Degree, std::atan2(zd, hor) / Degree, std::sqrt(hor * hor + zd * zd)};
 }
 
 // Both sides must compute the same field, or the comparison means nothing.

@@ -11,6 +11,7 @@
 #include "ui/main_dialog.h"
 
 #include <QApplication>
+#include <QSettings>
 
 #include <cstdlib>
 #include <filesystem>
@@ -31,6 +32,8 @@ inline int RunWindowBenchmarks(int argc, char **argv, const char *workName)
     const std::filesystem::path work = std::filesystem::temp_directory_path() / workName;
     std::filesystem::create_directories(work);
     std::filesystem::current_path(work);
+    // Window placements go to the work directory, not the user's settings.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(work.string()));
 
     {
         int qtArgc = 1;

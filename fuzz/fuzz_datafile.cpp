@@ -76,13 +76,13 @@ std::string Folded(const std::string &s, bool utf8)
     return out;
 }
 
-enum Kind { kOther, kSection, kEntry };
+enum class Kind { Other, Section, Entry };
 
 Kind Classify(const std::string &text, bool utf8, std::string &name)
 {
     const std::string t = Trimmed(text);
     if (t.empty() || t[0] == ';' || t[0] == '#')
-        return kOther;
+        return Kind::Other;
     if (t[0] == '[') {
         std::size_t j = 1;
         while (j < t.size() && t[j] != ']') {
@@ -90,13 +90,13 @@ Kind Classify(const std::string &text, bool utf8, std::string &name)
             j += !utf8 && b >= 0x81 && b <= 0xFE && j + 1 < t.size() ? 2 : 1;
         }
         name = Folded(Trimmed(t.substr(1, std::min(j, t.size()) - 1)), utf8);
-        return kSection;
+        return Kind::Section;
     }
     const std::size_t eq = t.find('=');
     if (eq == std::string::npos)
-        return kOther;
+        return Kind::Other;
     name = Folded(Trimmed(t.substr(0, eq)), utf8);
-    return name.empty() ? kOther : kEntry;
+    return name.empty() ? Kind::Other : Kind::Entry;
 }
 
 // Whether an output line is the input line. The last line of a file may
@@ -238,10 +238,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const Line &line : in) {
         bool owned = false;
         switch (Classify(line.text, utf8, key)) {
-        case kSection:
+        case Kind::Section:
             section = key;
             break;
-        case kEntry:
+        case Kind::Entry:
             if (section == "satellite")
                 owned = true;
             else if (section == "location") {
@@ -264,7 +264,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             continue;
         }
         std::string ignored;
-        if (!Trimmed(out[i].text).empty() && Classify(out[i].text, utf8, ignored) == kOther)
+        if (!Trimmed(out[i].text).empty() && Classify(out[i].text, utf8, ignored) == Kind::Other)
             Fail("a save added a line that is neither blank, a section nor an entry");
     }
     if (next != kept.size())

@@ -11,12 +11,12 @@ bool LeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 40
 
 double DecimalYear(int year, int month, int day)
 {
-    static constexpr int kDaysBefore[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+    static constexpr int DaysBefore[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
     if (month < 1)
         month = 1;
     if (month > 12)
         month = 12;
-    int dayOfYear = kDaysBefore[month - 1] + day - 1;
+    int dayOfYear = DaysBefore[month - 1] + day - 1;
     if (month > 2 && LeapYear(year))
         ++dayOfYear;
     return year + double(dayOfYear) / (LeapYear(year) ? 366 : 365);

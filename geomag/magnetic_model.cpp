@@ -12,15 +12,15 @@
 
 namespace {
 
-constexpr int N = kWmmMaxDegree;
+constexpr int N = WmmMaxDegree;
 
 // WGS-84 ellipsoid and the model's reference radius, in km.
-constexpr double kSemiMajorAxis = 6378.137;
-constexpr double kFlattening = 1 / 298.257223563;
-constexpr double kEccentricitySquared = kFlattening * (2 - kFlattening);
-constexpr double kReferenceRadius = 6371.2;
+constexpr double SemiMajorAxis = 6378.137;
+constexpr double Flattening = 1 / 298.257223563;
+constexpr double EccentricitySquared = Flattening * (2 - Flattening);
+constexpr double ReferenceRadius = 6371.2;
 
-constexpr double kDegree = std::numbers::pi / 180;
+constexpr double Degree = std::numbers::pi / 180;
 
 // Skips blanks, then reads one number; false at the end of the line or on
 // anything that is not a number. from_chars ignores the C locale, which the
@@ -164,12 +164,12 @@ MagneticField ComputeMagneticField(double latitudeDeg, double longitudeDeg, doub
     const double dt = decimalYear - model.epoch;
 
     // Geodetic to geocentric spherical coordinates.
-    const double phi = latitudeDeg * kDegree;
-    const double lambda = longitudeDeg * kDegree;
+    const double phi = latitudeDeg * Degree;
+    const double lambda = longitudeDeg * Degree;
     const double sinPhi = std::sin(phi), cosPhi = std::cos(phi);
-    const double rc = kSemiMajorAxis / std::sqrt(1 - kEccentricitySquared * sinPhi * sinPhi);
+    const double rc = SemiMajorAxis / std::sqrt(1 - EccentricitySquared * sinPhi * sinPhi);
     const double p = (rc + heightKm) * cosPhi;
-    const double z = (rc * (1 - kEccentricitySquared) + heightKm) * sinPhi;
+    const double z = (rc * (1 - EccentricitySquared) + heightKm) * sinPhi;
     const double r = std::hypot(p, z);
     // The geocentric colatitude's cosine and sine.
     const double cosTheta = z / r;
@@ -207,7 +207,7 @@ MagneticField ComputeMagneticField(double latitudeDeg, double longitudeDeg, doub
 
     // Field components in the geocentric frame: north, east and down.
     double xs = 0, ys = 0, zs = 0;
-    const double ratio = kReferenceRadius / r;
+    const double ratio = ReferenceRadius / r;
     double power = ratio * ratio; // (a/r)^(n+2)
     for (int n = 1; n <= N; ++n) {
         power *= ratio;
@@ -233,8 +233,8 @@ MagneticField ComputeMagneticField(double latitudeDeg, double longitudeDeg, doub
 
     const double horizontal = std::hypot(x, y);
     MagneticField field;
-    field.declination = std::atan2(y, x) / kDegree;
-    field.inclination = std::atan2(zd, horizontal) / kDegree;
+    field.declination = std::atan2(y, x) / Degree;
+    field.inclination = std::atan2(zd, horizontal) / Degree;
     field.totalIntensity = std::hypot(horizontal, zd);
     return field;
 }

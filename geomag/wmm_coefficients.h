@@ -5,16 +5,16 @@
 // The coefficient file's text, byte for byte as shipped, zero-terminated.
 extern const char WmmCofText[];
 
-inline constexpr int kWmmMaxDegree = 12;
+inline constexpr int WmmMaxDegree = 12;
 
 // Gauss coefficients in nT and their yearly change in nT/year, indexed by
-// degree n and order m (0 <= m <= n <= kWmmMaxDegree); h is zero for m = 0.
+// degree n and order m (0 <= m <= n <= WmmMaxDegree); h is zero for m = 0.
 struct WmmCoefficients {
     double epoch = 0;
-    double g[kWmmMaxDegree + 1][kWmmMaxDegree + 1] = {};
-    double h[kWmmMaxDegree + 1][kWmmMaxDegree + 1] = {};
-    double gDot[kWmmMaxDegree + 1][kWmmMaxDegree + 1] = {};
-    double hDot[kWmmMaxDegree + 1][kWmmMaxDegree + 1] = {};
+    double g[WmmMaxDegree + 1][WmmMaxDegree + 1] = {};
+    double h[WmmMaxDegree + 1][WmmMaxDegree + 1] = {};
+    double gDot[WmmMaxDegree + 1][WmmMaxDegree + 1] = {};
+    double hDot[WmmMaxDegree + 1][WmmMaxDegree + 1] = {};
     int rows = 0;       // coefficient lines read
     bool valid = false; // header and every degree and order up to 12 present
 };

@@ -24,16 +24,16 @@
 
 namespace {
 
-constexpr double kDegree = std::numbers::pi / 180;
+constexpr double Degree = std::numbers::pi / 180;
 
-const QColor kDishColour(200, 30, 30);
-const QColor kMagneticColour(30, 90, 200);
-const QColor kTrueColour(20, 20, 20);
-const QColor kArcColour(150, 150, 150);
-const QColor kSatelliteColour(30, 130, 60);
-const QColor kGridColour(215, 215, 215);
+const QColor DishColour(200, 30, 30);
+const QColor MagneticColour(30, 90, 200);
+const QColor TrueColour(20, 20, 20);
+const QColor ArcColour(150, 150, 150);
+const QColor SatelliteColour(30, 130, 60);
+const QColor GridColour(215, 215, 215);
 
-const char *const kSettingsOffsetKey = "pointing/offsetAngle";
+const char *const SettingsOffsetKey = "pointing/offsetAngle";
 
 QSettings &Settings()
 {
@@ -57,7 +57,7 @@ double FacingOffset(double bearing, bool southernSite)
 // A point at `bearing` (clockwise from the top) on a circle.
 QPointF OnCircle(double cx, double cy, double radius, double bearing)
 {
-    return {cx + radius * std::sin(bearing * kDegree), cy - radius * std::cos(bearing * kDegree)};
+    return {cx + radius * std::sin(bearing * Degree), cy - radius * std::cos(bearing * Degree)};
 }
 
 } // namespace
@@ -170,7 +170,7 @@ private:
         QFont bold = font();
         bold.setBold(true);
         p.setFont(bold);
-        p.setPen(kTrueColour);
+        p.setPen(TrueColour);
         Text(p, QRectF(panel.x, panel.y, panel.width, lineHeight_), Qt::AlignLeft | Qt::AlignVCenter, lines[0]);
         p.setFont(font());
         double y = panel.y + panel.height - lineHeight_ * double(lines.size() - 1);
@@ -204,31 +204,31 @@ private:
     void PaintRose(QPainter &p)
     {
         const double cx = layout.roseX, cy = layout.roseY, r = layout.roseRadius;
-        p.setPen(QPen(kTrueColour, 1.2));
+        p.setPen(QPen(TrueColour, 1.2));
         p.drawEllipse(QPointF(cx, cy), r, r);
         for (int b = 0; b < 360; b += 10) {
             const double inner = b % 90 == 0 ? 0.82 : (b % 30 == 0 ? 0.88 : 0.93);
-            p.setPen(QPen(kTrueColour, b % 90 == 0 ? 1.5 : 0.8));
+            p.setPen(QPen(TrueColour, b % 90 == 0 ? 1.5 : 0.8));
             p.drawLine(OnCircle(cx, cy, r * inner, b), OnCircle(cx, cy, r, b));
         }
-        static const char16_t *const kDirections[] = {u"北", u"东", u"南", u"西"};
-        p.setPen(kTrueColour);
+        static const char16_t *const Directions[] = {u"北", u"东", u"南", u"西"};
+        p.setPen(TrueColour);
         for (int i = 0; i < 4; ++i)
-            Label(p, OnCircle(cx, cy, r + lineHeight_ * 0.7, i * 90), QString::fromUtf16(kDirections[i]));
+            Label(p, OnCircle(cx, cy, r + lineHeight_ * 0.7, i * 90), QString::fromUtf16(Directions[i]));
 
         // True north: a filled mark at the top; magnetic north: a dashed line
         // at the declination.
         Label(p, OnCircle(cx, cy, r * 0.68, 0), QStringLiteral(u"真北"));
-        p.setPen(QPen(kMagneticColour, 1.6, Qt::DashLine));
+        p.setPen(QPen(MagneticColour, 1.6, Qt::DashLine));
         p.drawLine(QPointF(cx, cy), OnCircle(cx, cy, r, scene.declination));
-        p.setPen(kMagneticColour);
+        p.setPen(MagneticColour);
         Label(p, OnCircle(cx, cy, r * 0.55, scene.declination + (scene.declination < 0 ? -14 : 14)),
               QStringLiteral(u"磁北"));
 
         if (scene.hasSatellite)
-            Arrow(p, QPointF(cx, cy), QPointF(layout.arrowTipX, layout.arrowTipY), kDishColour, 3);
+            Arrow(p, QPointF(cx, cy), QPointF(layout.arrowTipX, layout.arrowTipY), DishColour, 3);
         p.setPen(Qt::NoPen);
-        p.setBrush(kTrueColour);
+        p.setBrush(TrueColour);
         p.drawEllipse(QPointF(cx, cy), 3, 3);
         p.setBrush(Qt::NoBrush);
     }
@@ -236,15 +236,15 @@ private:
     void PaintGauge(QPainter &p)
     {
         const double gx = layout.gaugeX, gy = layout.gaugeY, r = layout.gaugeRadius;
-        p.setPen(QPen(kTrueColour, 1.2));
+        p.setPen(QPen(TrueColour, 1.2));
         p.drawArc(QRectF(gx - r, gy - r, 2 * r, 2 * r), 0, 90 * 16);
         p.drawLine(QPointF(gx, gy), QPointF(gx + r, gy));
         p.drawLine(QPointF(gx, gy), QPointF(gx, gy - r));
         auto at = [&](double radius, double elevation) {
-            return QPointF(gx + radius * std::cos(elevation * kDegree), gy - radius * std::sin(elevation * kDegree));
+            return QPointF(gx + radius * std::cos(elevation * Degree), gy - radius * std::sin(elevation * Degree));
         };
         for (int e = 0; e <= 90; e += 10) {
-            p.setPen(QPen(kTrueColour, e % 30 == 0 ? 1.3 : 0.7));
+            p.setPen(QPen(TrueColour, e % 30 == 0 ? 1.3 : 0.7));
             p.drawLine(at(r * (e % 30 == 0 ? 0.9 : 0.95), e), at(r, e));
             if (e % 30 == 0)
                 Label(p, at(r + lineHeight_ * 0.9, e), QString::number(e) + QChar(0xB0));
@@ -252,27 +252,27 @@ private:
         if (!scene.hasSatellite)
             return;
         // The direction of the satellite, and the inclinometer's reading.
-        p.setPen(QPen(kMagneticColour, 1.4, Qt::DashLine));
+        p.setPen(QPen(MagneticColour, 1.4, Qt::DashLine));
         p.drawLine(QPointF(gx, gy), at(r, scene.elevation));
         const double reading = std::clamp(scene.mountElevation, -20.0, 90.0);
-        Arrow(p, QPointF(gx, gy), at(r * 0.85, reading), kDishColour, 3);
+        Arrow(p, QPointF(gx, gy), at(r * 0.85, reading), DishColour, 3);
     }
 
     void PaintFeed(QPainter &p)
     {
         const double cx = layout.feedX, cy = layout.feedY, r = layout.feedRadius;
-        p.setPen(QPen(kTrueColour, 1.2));
+        p.setPen(QPen(TrueColour, 1.2));
         p.drawEllipse(QPointF(cx, cy), r, r);
         // The feed's starting position: its cable outlet straight down.
-        p.setPen(QPen(kArcColour, 1.2, Qt::DashLine));
+        p.setPen(QPen(ArcColour, 1.2, Qt::DashLine));
         p.drawLine(OnCircle(cx, cy, r, 0), OnCircle(cx, cy, r, 180));
         if (!scene.hasSatellite)
             return;
         const double turn = scene.feedTurn;
-        p.setPen(QPen(kDishColour, 3, Qt::SolidLine, Qt::RoundCap));
+        p.setPen(QPen(DishColour, 3, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(OnCircle(cx, cy, r * 0.9, turn), OnCircle(cx, cy, r * 0.9, turn + 180));
         p.setPen(Qt::NoPen);
-        p.setBrush(kDishColour);
+        p.setBrush(DishColour);
         p.drawEllipse(OnCircle(cx, cy, r * 0.9, turn + 180), 6, 6);
         p.setBrush(Qt::NoBrush);
         if (std::fabs(turn) >= 0.05) {
@@ -282,41 +282,41 @@ private:
             const QRectF box(cx - arcRadius, cy - arcRadius, 2 * arcRadius, 2 * arcRadius);
             path.arcMoveTo(box, 90);
             path.arcTo(box, 90, -turn);
-            p.setPen(QPen(kDishColour, 1.6));
+            p.setPen(QPen(DishColour, 1.6));
             p.drawPath(path);
             const QPointF end = OnCircle(cx, cy, arcRadius, turn);
             const QPointF before = OnCircle(cx, cy, arcRadius, turn - (turn > 0 ? 6 : -6));
-            Arrow(p, before, end, kDishColour, 1.6);
+            Arrow(p, before, end, DishColour, 1.6);
         }
     }
 
     void PaintSky(QPainter &p)
     {
         const PointingRect &plot = layout.skyPlot;
-        p.setPen(QPen(kGridColour, 1));
+        p.setPen(QPen(GridColour, 1));
         for (int e = 30; e <= 90; e += 30)
             p.drawLine(QPointF(plot.x, layout.SkyY(e)), QPointF(plot.x + plot.width, layout.SkyY(e)));
         const double facing = scene.southernSite ? 0 : 180;
         for (int rel = -90; rel <= 90; rel += 30) {
             const double x = plot.x + (rel + 90) / 180.0 * plot.width;
-            p.setPen(QPen(kGridColour, 1));
+            p.setPen(QPen(GridColour, 1));
             p.drawLine(QPointF(x, plot.y), QPointF(x, plot.y + plot.height));
-            p.setPen(kTrueColour);
+            p.setPen(TrueColour);
             const double bearing = std::fmod(facing + rel + 360, 360);
             QString label = QString::number(int(std::lround(bearing))) + QChar(0xB0);
             if (rel % 90 == 0) {
-                static const char16_t *const kWords[] = {u"北", u"东", u"南", u"西"};
-                label += QString::fromUtf16(kWords[int(std::lround(bearing)) / 90 % 4]);
+                static const char16_t *const CompassWords[] = {u"北", u"东", u"南", u"西"};
+                label += QString::fromUtf16(CompassWords[int(std::lround(bearing)) / 90 % 4]);
             }
             Label(p, QPointF(x, plot.y + plot.height + lineHeight_ * 0.8), label);
         }
-        p.setPen(kTrueColour);
+        p.setPen(TrueColour);
         for (int e = 0; e <= 90; e += 30)
             p.drawText(
                 QRectF(plot.x - lineHeight_ * 2.5, layout.SkyY(e) - lineHeight_ / 2, lineHeight_ * 2.2, lineHeight_),
                 Qt::AlignRight | Qt::AlignVCenter, QString::number(e) + QChar(0xB0));
         // The horizon.
-        p.setPen(QPen(kTrueColour, 1.5));
+        p.setPen(QPen(TrueColour, 1.5));
         p.drawLine(QPointF(plot.x, layout.SkyY(0)), QPointF(plot.x + plot.width, layout.SkyY(0)));
 
         // The geostationary arc above the horizon.
@@ -330,12 +330,12 @@ private:
                 arc.moveTo(at);
             open = true;
         }
-        p.setPen(QPen(kArcColour, 2));
+        p.setPen(QPen(ArcColour, 2));
         p.drawPath(arc);
 
         // Every satellite above the horizon; the selected one last, on top.
         p.setPen(Qt::NoPen);
-        p.setBrush(kSatelliteColour);
+        p.setBrush(SatelliteColour);
         for (std::size_t i = 0; i < scene.satellites.size(); ++i)
             if (layout.satelliteShown[i] && !scene.satellites[i].selected)
                 p.drawEllipse(QPointF(layout.satelliteX[i], layout.satelliteY[i]), 3, 3);
@@ -344,10 +344,10 @@ private:
             if (layout.satelliteShown[i] && scene.satellites[i].selected) {
                 const QPointF at(layout.satelliteX[i], layout.satelliteY[i]);
                 p.setPen(Qt::NoPen);
-                p.setBrush(kDishColour);
+                p.setBrush(DishColour);
                 p.drawEllipse(at, 4, 4);
                 p.setBrush(Qt::NoBrush);
-                p.setPen(QPen(kDishColour, 2));
+                p.setPen(QPen(DishColour, 2));
                 p.drawEllipse(at, 8, 8);
                 const QRectF box(at.x() - 120, at.y() - 8 - lineHeight_ * 1.2, 240, lineHeight_);
                 Text(p, box, Qt::AlignCenter, scene.satelliteName);
@@ -373,7 +373,7 @@ private:
         PanelTexts(p, layout.feedPanel, scene.feedLines);
         PanelTexts(p, layout.skyPanel, scene.skyLines);
         if (!scene.hasSatellite && !scene.hint.empty()) {
-            p.setPen(kDishColour);
+            p.setPen(DishColour);
             Text(
                 p,
                 QRectF(layout.rosePanel.x, layout.roseY + layout.roseRadius * 0.3, layout.rosePanel.width, lineHeight_),
@@ -524,13 +524,13 @@ void ClosePointingWindow(HPOINTING window)
 double PointingOffset()
 {
     bool ok = false;
-    const double value = Settings().value(QString::fromLatin1(kSettingsOffsetKey), 0.0).toDouble(&ok);
+    const double value = Settings().value(QString::fromLatin1(SettingsOffsetKey), 0.0).toDouble(&ok);
     return ok && std::isfinite(value) ? std::clamp(value, 0.0, 45.0) : 0.0;
 }
 
 void SetPointingOffset(double offsetDegrees)
 {
-    Settings().setValue(QString::fromLatin1(kSettingsOffsetKey), offsetDegrees);
+    Settings().setValue(QString::fromLatin1(SettingsOffsetKey), offsetDegrees);
     Settings().sync();
 }
 

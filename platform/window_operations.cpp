@@ -151,6 +151,9 @@ BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL)
                 w->resize(client);
         }
         w->move(x, y);
+        // Where the frame was asked to go, for a window manager that moves
+        // framed windows by the frame's width once more (see window_layout).
+        w->setProperty("quorvel.framePlace", QPoint(x, y));
     } else {
         w->setGeometry(x, y, width, height);
     }

@@ -6,6 +6,8 @@
 #include "numeric/numeric_text.h"
 #include "numeric/x87.h"
 #include "resources/resource_ids.h"
+#include "ui/city_field.h"
+#include "ui/location_notes.h"
 #include "ui/main_dialog.h"
 #include "ui/pointing_view.h"
 #include "ui/results.h"
@@ -35,6 +37,7 @@ void ValidateLocation()
     const bool valid = ReadSite(longitude, latitude);
     EnableWindow(GetDlgItem(MainWindow, IDOK), valid ? TRUE : FALSE);
     EnableMenuItem(MainMenu, IDM_RECALCULATE, MF_BYCOMMAND | (valid ? MF_ENABLED : MF_GRAYED));
+    UpdateLocationNotes();
 }
 
 void LookUpCity()
@@ -43,23 +46,35 @@ void LookUpCity()
     HWND longitude = GetDlgItem(MainWindow, IDC_LONGITUDE);
     HWND latitude = GetDlgItem(MainWindow, IDC_LATITUDE);
     if (WorkText[0] == '\0') {
+        // Coordinate fields that are already open hold what the user may
+        // have typed: a focus change must not throw that away. Only fields
+        // opened now get the last known coordinates.
+        const bool open = IsWindowEnabled(longitude) && IsWindowEnabled(latitude);
         EnableWindow(longitude, TRUE);
         EnableWindow(latitude, TRUE);
-        SetDlgItemText(MainWindow, IDC_LONGITUDE, LongitudeText);
-        SetDlgItemText(MainWindow, IDC_LATITUDE, LatitudeText);
+        if (!open) {
+            SetDlgItemText(MainWindow, IDC_LONGITUDE, LongitudeText);
+            SetDlgItemText(MainWindow, IDC_LATITUDE, LatitudeText);
+        }
+        NoteCityLookup(false, CityFound::Missing);
+        UpdateLocationNotes();
         return;
     }
     EnableWindow(longitude, FALSE);
     EnableWindow(latitude, FALSE);
     // The lookup is complete before any field changes: each setting below
-    // runs ValidateLocation, which reuses WorkText.
-    if (!ReadCityCoordinates(WorkText)) {
+    // runs ValidateLocation, which reuses WorkText. A name that is no key of
+    // its own but stands for exactly one place finds that place.
+    const CityFound found = FindCity(WorkText);
+    NoteCityLookup(true, found);
+    if (found != CityFound::Exact && found != CityFound::Resolved) {
         SetDlgItemText(MainWindow, IDC_LONGITUDE, "?");
         SetDlgItemText(MainWindow, IDC_LATITUDE, "?");
-        return;
+    } else {
+        SetDlgItemText(MainWindow, IDC_LONGITUDE, LongitudeText);
+        SetDlgItemText(MainWindow, IDC_LATITUDE, LatitudeText);
     }
-    SetDlgItemText(MainWindow, IDC_LONGITUDE, LongitudeText);
-    SetDlgItemText(MainWindow, IDC_LATITUDE, LatitudeText);
+    UpdateLocationNotes();
 }
 
 const char *LocationSummary()
@@ -78,6 +93,7 @@ void RefreshResults()
     FormatSiteValue(SiteLatitude, LatitudeText);
     GetDlgItemText(MainWindow, IDC_CITY, CityText, CityFieldReadSize);
     SendDlgItemMessage(MainWindow, IDC_SUMMARY, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(LocationSummary()));
+    NoteSiteShown();
 
     const int rows = int(SendMessage(TableWindow, LVM_GETITEMCOUNT, 0, 0));
     // Every row is seen from the same site: its latitude's terms once (and
@@ -94,4 +110,5 @@ void RefreshResults()
     // The pointing view shows the site the table is for.
     NotePointingSite();
     RefreshPointingView();
+    UpdateLocationNotes();
 }

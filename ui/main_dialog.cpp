@@ -3,6 +3,7 @@
 #include "ui/main_dialog.h"
 
 #include "datafile/datafile.h"
+#include "platform/list_extras.h"
 #include "platform/tooltip.h"
 #include "resources/resource_ids.h"
 #include "ui/clipboard_export.h"
@@ -10,6 +11,7 @@
 #include "ui/pointing_view.h"
 #include "ui/satellite_editing.h"
 #include "ui/sorting.h"
+#include "ui/window_extras.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -230,6 +232,8 @@ INT_PTR MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         return TRUE;
     case WM_NOTIFY: {
         const auto *header = reinterpret_cast<const NotifyHeader *>(lParam);
+        if (HandleTableExtras(header))
+            return TRUE;
         if (header && header->from == TableWindow) {
             if (header->code == LVN_COLUMNCLICK)
                 SortByColumn(reinterpret_cast<const ListNotify *>(header)->subItem);
@@ -242,6 +246,11 @@ INT_PTR MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_INITMENUPOPUP:
         UpdateMenuStates();
+        return TRUE;
+    case WM_CONTEXTMENU:
+        // The menu key or Shift+F10 in the table.
+        if (reinterpret_cast<HWND>(wParam) == TableWindow)
+            ShowTableMenuAtSelection();
         return TRUE;
     default:
         return FALSE;
@@ -288,6 +297,7 @@ void InitMainDialog()
     }
 
     RefreshResults();
+    InitWindowExtras();
 }
 
 void CenterWindow(HWND window)
@@ -401,5 +411,6 @@ void ExitMainWindow()
         if (answer == ExitAnswer::QuitWithoutSaving)
             break;
     }
+    SaveWindowExtras();
     EndDialog(MainWindow, 0);
 }

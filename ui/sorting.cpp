@@ -1,14 +1,16 @@
 // A header click sorts the table: longitude, elevation and polarization as
-// numbers, name and azimuth as text, each column flipping between ascending
-// and descending on its own.
+// numbers, azimuth by bearing, names as text, each column flipping between
+// ascending and descending on its own.
 #include "ui/sorting.h"
 
 #include "core/field_limits.h"
 #include "numeric/numeric_text.h"
 #include "platform/list_control.h"
+#include "platform/list_extras.h"
 #include "platform/text_compare.h"
 #include "ui/main_dialog.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -26,12 +28,63 @@ bool IsNumericColumn(LPARAM column)
     return column == 1 || column == 2 || column == 4;
 }
 
+constexpr LPARAM AzimuthColumn = 3;
+
+int Sign(long double difference)
+{
+    return difference < 0 ? -1 : difference > 0 ? 1 : 0;
+}
+
+// The bearing of an azimuth text, clockwise from north in degrees: 北偏东x
+// is x, 南偏东x is 180 - x, 南偏西x is 180 + x, 北偏西x is 360 - x, 正北 is 0
+// and 正南 180. An angle that does not convert counts as 0, as in the numeric
+// columns. False for a text that is no azimuth (an empty cell).
+bool Bearing(const char *text, long double &bearing)
+{
+    struct Direction {
+        const char *word;
+        long double base;
+        int turn; // how the angle after the word adds to the base
+    };
+    static const Direction directions[] = {
+        {"北偏东", 0, 1}, {"南偏东", 180, -1}, {"南偏西", 180, 1}, {"北偏西", 360, -1},
+    };
+    if (std::strcmp(text, "正北") == 0) {
+        bearing = 0;
+        return true;
+    }
+    if (std::strcmp(text, "正南") == 0) {
+        bearing = 180;
+        return true;
+    }
+    for (const Direction &d : directions) {
+        const std::size_t n = std::strlen(d.word);
+        if (std::strncmp(text, d.word, n) != 0)
+            continue;
+        // The angle runs from after the word to the closing 度.
+        char angle[CellTextSize] = {};
+        std::strncpy(angle, text + n, sizeof angle - 1);
+        const std::size_t length = std::strlen(angle);
+        static const char degree[] = "度";
+        const std::size_t d_length = sizeof degree - 1;
+        if (length >= d_length && std::strcmp(angle + length - d_length, degree) == 0)
+            angle[length - d_length] = 0;
+        long double value = 0;
+        TextToReal(angle, value);
+        bearing = d.base + d.turn * value;
+        return true;
+    }
+    return false;
+}
+
 // The sorted column's cells, captured by tag right before the sort: a
-// numeric column's values, a text column's texts made ready for collation.
+// numeric column's values, an azimuth column's bearings (with which cells
+// are azimuths at all), a text column's texts made ready for collation.
 // Each comparison looks its two rows up here rather than reading and
 // converting both cells again, which a sort of n rows would repeat about
 // n log n times.
 std::vector<long double> SortValues;
+std::vector<bool> SortHasBearing;
 CollatedTexts SortTexts;
 
 void CaptureColumn(int column, int rows)
@@ -47,9 +100,18 @@ void CaptureColumn(int column, int rows)
     } else {
         std::vector<std::string> texts;
         texts.resize(std::size_t(rows));
+        if (column == AzimuthColumn) {
+            SortValues.assign(std::size_t(rows), 0.0L);
+            SortHasBearing.assign(std::size_t(rows), false);
+        }
         for (int i = 0; i < rows; ++i) {
             GetCellText(i, column, text, sizeof text);
             texts[std::size_t(i)] = text;
+            if (column == AzimuthColumn) {
+                long double bearing = 0;
+                SortHasBearing[std::size_t(i)] = Bearing(text, bearing);
+                SortValues[std::size_t(i)] = bearing;
+            }
         }
         SortTexts.Assign(texts);
     }
@@ -75,7 +137,10 @@ void SortByColumn(int column)
     CaptureColumn(column, rows);
     SendMessage(TableWindow, LVM_SORTITEMS, WPARAM(column), reinterpret_cast<LPARAM>(&CompareRows));
     SortValues = {};
+    SortHasBearing = {};
     SortTexts.Clear();
+    // The column's title shows which way the rows now go.
+    SetListSortArrow(TableWindow, column, (SortDirections & DirectionBit(column)) != 0);
 }
 
 // The tags are the rows' positions when the sort began, which is where the
@@ -89,8 +154,18 @@ int CompareRows(LPARAM first, LPARAM second, LPARAM column)
         if (a >= SortValues.size() || b >= SortValues.size())
             return 0;
         // The sign of the difference makes +0 and -0 equal.
-        const long double difference = SortValues[a] - SortValues[b];
-        result = difference < 0 ? -1 : difference > 0 ? 1 : 0;
+        result = Sign(SortValues[a] - SortValues[b]);
+    } else if (column == AzimuthColumn) {
+        // Azimuths in the order of their bearings; texts that are no azimuth
+        // come first, ordered among themselves as text.
+        if (a >= SortValues.size() || b >= SortValues.size() || a >= SortTexts.Size() || b >= SortTexts.Size())
+            return 0;
+        if (SortHasBearing[a] && SortHasBearing[b])
+            result = Sign(SortValues[a] - SortValues[b]);
+        else if (SortHasBearing[a] != SortHasBearing[b])
+            result = SortHasBearing[a] ? 1 : -1;
+        else
+            result = SortTexts.Compare(a, b);
     } else {
         if (a >= SortTexts.Size() || b >= SortTexts.Size())
             return 0;

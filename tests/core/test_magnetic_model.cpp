@@ -19,7 +19,7 @@ struct NoaaPoint {
     double year, height, latitude, longitude, intensity, inclination, declination;
 };
 
-constexpr NoaaPoint kNoaaPoints[] = {
+constexpr NoaaPoint NoaaPoints[] = {
     {2025.0, 0, 80, 0, 55178.5, 83.21, 1.28},      {2025.0, 0, 0, 120, 41064.3, -14.93, -0.16},
     {2025.0, 0, -80, 240, 54698.2, -72.00, 68.78}, {2025.0, 100, 80, 0, 52964.9, 83.26, 0.85},
     {2025.0, 100, 0, 120, 39032.1, -15.08, -0.15}, {2025.0, 100, -80, 240, 52035.0, -72.19, 68.21},
@@ -34,7 +34,7 @@ TEST(MagneticModel, MatchesNoaaTestValues)
 {
     // The printed angles are rounded to 0.01°, so the model may lie up to
     // 0.005° off them and still agree; 0.01° leaves room for that rounding.
-    for (const NoaaPoint &point : kNoaaPoints) {
+    for (const NoaaPoint &point : NoaaPoints) {
         const MagneticField field = ComputeMagneticField(point.latitude, point.longitude, point.height, point.year);
         SCOPED_TRACE(::testing::Message()
                      << point.year << " h=" << point.height << " lat=" << point.latitude << " lon=" << point.longitude);
@@ -94,7 +94,7 @@ TEST(MagneticModel, CoefficientReaderRejectsBrokenTables)
 {
     const std::string header = "    2025.0            WMM-2025        11/13/2024\n";
     std::string full = header;
-    for (int n = 1; n <= kWmmMaxDegree; ++n)
+    for (int n = 1; n <= WmmMaxDegree; ++n)
         for (int m = 0; m <= n; ++m)
             full += std::to_string(n) + " " + std::to_string(m) + " 1.5 -2.5 0.1 -0.1\n";
     EXPECT_TRUE(ParseWmmCoefficients((full + "9999999999\n").c_str()).valid);

@@ -116,3 +116,14 @@ void WhenModalAppears(std::function<void(QWidget *)> action)
 {
     WhenModalAppearsOver(MainWindow, std::move(action));
 }
+
+void WatchNextPopup(PopupSeen &seen)
+{
+    seen = PopupSeen{};
+    WhenModalAppears([&seen](QWidget *popup) {
+        seen.shown = popup;
+        seen.at = popup->pos();
+        seen.modifyEnabled = MenuItemEnabled(IDM_MODIFY_SATELLITE);
+        popup->hide();
+    });
+}

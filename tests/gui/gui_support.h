@@ -8,6 +8,8 @@
 #include "platform/window_system.h"
 #include "tests/platform/widget_support.h"
 
+#include <QPoint>
+
 #include <functional>
 #include <string>
 
@@ -45,3 +47,13 @@ QWidget *Control(int id);
 
 // Runs action once a modal box or popup other than the main window is up.
 void WhenModalAppears(std::function<void(QWidget *)> action);
+
+// The next popup menu, as it was when it came up: where, and whether the
+// modify command was enabled then. Hidden again at once; shown stays null
+// until a popup has come.
+struct PopupSeen {
+    QWidget *shown = nullptr;
+    QPoint at;
+    bool modifyEnabled = false;
+};
+void WatchNextPopup(PopupSeen &seen);

@@ -25,6 +25,8 @@ unset QT_QPA_PLATFORM
 
 printf '[Location]\r\nCity=\r\nX=116.4\r\nY=39.9\r\n\r\n[Satellite]\r\n1=105.5,Sat A\r\n2=100.5,Sat B\r\n' >"$work/Satellite.ini"
 cd "$work"
+# Window placements go to the work directory, not the user's settings.
+export XDG_CONFIG_HOME="$work/config"
 ASAN_OPTIONS=detect_leaks=0 "$program" >"$work/program.log" 2>&1 &
 app_pid=$!
 

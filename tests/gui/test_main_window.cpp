@@ -63,7 +63,9 @@ public:
 };
 
 // What the fields, Calculate and the summary show once start-up is over,
-// including the lookup run by the city field taking the focus.
+// including the lookup run by the city field taking the focus. That lookup
+// leaves coordinate fields that are already open as they are, so with an
+// empty city they keep the saved texts.
 TEST_F(MainWindowTest, StartUpShowsTheSavedSiteInEachOfTheFourCases)
 {
     struct Case {
@@ -76,7 +78,7 @@ TEST_F(MainWindowTest, StartUpShowsTheSavedSiteInEachOfTheFourCases)
         int rows;
     };
     const Case cases[] = {
-        {"empty city", true, "", "116.4", "39.9", "", "116.40", "39.90", true, true,
+        {"empty city", true, "", "116.4", "39.9", "", "116.4", "39.9", true, true,
          "地名不详\r\n经度：东经116.40度\r\n纬度：北纬39.90度", 3},
         {"city found", true, "北京", "1", "2", "北京", "116.4", "39.9", false, true, BeijingSummary, 3},
         {"city not found", true, "广州", "120.5", "30.25", "广州", "?", "?", false, false,
@@ -453,20 +455,13 @@ TEST_F(MainWindowTest, ARightClickOpensTheSatelliteMenuAtThePointer)
         const QPoint at = onRow ? view->visualRect(view->model()->index(1, 0)).center()
                                 : QPoint(20, view->viewport()->height() - 5);
         QCursor::setPos(view->viewport()->mapToGlobal(at));
-        QWidget *shown = nullptr;
-        QPoint shownAt;
-        bool modifyEnabled = false;
-        WhenModalAppears([&](QWidget *popup) {
-            shown = popup;
-            shownAt = popup->pos();
-            modifyEnabled = MenuItemEnabled(IDM_MODIFY_SATELLITE);
-            popup->hide();
-        });
+        PopupSeen seen;
+        WatchNextPopup(seen);
         RightClick(view->viewport(), at);
-        (void)QTest::qWaitFor([&shown] { return shown != nullptr; }, 3000);
-        ASSERT_EQ(shown, PopupOf(SatelliteMenu));
-        EXPECT_EQ(shownAt, QCursor::pos());
-        EXPECT_EQ(modifyEnabled, onRow) << "the row under a right click is selected";
+        (void)QTest::qWaitFor([&seen] { return seen.shown != nullptr; }, 3000);
+        ASSERT_EQ(seen.shown, PopupOf(SatelliteMenu));
+        EXPECT_EQ(seen.at, QCursor::pos());
+        EXPECT_EQ(seen.modifyEnabled, onRow) << "the row under a right click is selected";
     }
 
     // A command chosen there arrives like one from the menu bar.
@@ -492,7 +487,8 @@ TEST_F(MainWindowTest, TheThreeLocationFieldsHaveTheirTooltipsAndNothingElse)
     EXPECT_EQ(Control(IDC_CITY)->toolTip(), Screen("输入县级城市名就能自动查出经纬度，举例：北京，上海..."));
     EXPECT_EQ(Control(IDC_LONGITUDE)->toolTip(), Screen("输入寻星地点的经度，东经为正，西经为负"));
     EXPECT_EQ(Control(IDC_LATITUDE)->toolTip(), Screen("输入寻星地点的纬度，北纬为正，南纬为负"));
-    for (int id : {int(IDOK), int(IDC_TABLE), int(IDC_SUMMARY)})
+    // (计算 has a tip of its own, given apart from the string table.)
+    for (int id : {int(IDC_TABLE), int(IDC_SUMMARY)})
         EXPECT_TRUE(Control(id)->toolTip().isEmpty()) << id;
     EXPECT_TRUE(WidgetOf(MainWindow)->testAttribute(Qt::WA_AlwaysShowToolTips));
 }
@@ -536,7 +532,12 @@ TEST_F(MainWindowTest, CenteringHalvesTheSpareRoomRoundingDown)
     struct Case {
         int width, height;
     };
-    const Case cases[] = {{400, 300}, {desktop.right, desktop.bottom}, {desktop.right + 201, desktop.bottom + 3}};
+    // The window cannot be made smaller than its first size.
+    RECT first{};
+    GetWindowRect(MainWindow, &first);
+    const Case cases[] = {{first.right - first.left + 101, first.bottom - first.top + 3},
+                          {desktop.right, desktop.bottom},
+                          {desktop.right + 201, desktop.bottom + 3}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.width);
         MoveWindow(MainWindow, 5, 5, c.width, c.height, FALSE);

@@ -108,13 +108,46 @@ TEST_F(SortingTest, NumbersAreComparedInExtendedPrecision)
     EXPECT_EQ(Column(1), (std::vector<std::string>{"1", "1.0000000000000000003"}));
 }
 
-TEST_F(SortingTest, TextColumnsCompareByCollationIgnoringCase)
+// Azimuths go round clockwise from north, so the number counts, not its
+// digits: 南偏东2.46度 is not between 南偏东18.44度 and 南偏东23.20度.
+TEST_F(SortingTest, AzimuthsSortByBearing)
 {
-    // Azimuths: within a direction word, the angle is compared as text.
-    FillColumn(3, {"南偏东9.87度", "南偏东12.34度"});
-    SortByColumn(3);
-    EXPECT_EQ(Column(3), (std::vector<std::string>{"南偏东12.34度", "南偏东9.87度"}));
+    const std::vector<std::string> ascending = {
+        "",               // no azimuth yet: before every bearing
+        "正北",           // 0
+        "北偏东1.56e-5度", // 0.0000156
+        "北偏东25.36度",   // 25.36
+        "南偏东90.00度",   // 90
+        "南偏东23.20度",   // 156.8
+        "南偏东18.44度",   // 161.56
+        "南偏东2.46度",    // 177.54
+        "正南",           // 180
+        "南偏西9.87度",    // 189.87
+        "南偏西12.34度",   // 192.34
+        "北偏西61.46度",   // 298.54
+        "北偏西5.00度",    // 355
+    };
+    std::vector<std::string> shuffled = ascending;
+    std::reverse(shuffled.begin(), shuffled.end());
+    std::rotate(shuffled.begin(), shuffled.begin() + 5, shuffled.end());
+    FillColumn(3, shuffled);
+    ClickHeader(3);
+    EXPECT_EQ(Column(3), ascending);
+    ClickHeader(3);
+    EXPECT_EQ(Column(3), std::vector<std::string>(ascending.rbegin(), ascending.rend()));
 
+    // An angle that does not convert counts as 0; equal bearings are equal.
+    FillColumn(3, {"南偏东Error度", "南偏东1.00度", "正南", "南偏西0.00度"});
+    SortDirections = 0;
+    SortByColumn(3);
+    EXPECT_EQ(Column(3)[0], "南偏东1.00度");
+    // The other three all stand at 180.
+    EXPECT_EQ(CompareRows(1, 2, 3), 0);
+    EXPECT_EQ(CompareRows(2, 3, 3), 0);
+}
+
+TEST_F(SortingTest, NamesCompareByCollationIgnoringCase)
+{
     // Names: case does not count, so "a" goes before "B" and "abc" equals
     // "ABC"; beyond 126 bytes nothing counts. Equal rows keep their order
     // in both directions, as the descending sort negates each comparison.

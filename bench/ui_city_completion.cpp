@@ -1,0 +1,157 @@
+// The city field's completion list on a City table of 70,000 names: opening
+// it with the first typed character and refreshing it with each further one,
+// for a Chinese name and for its pinyin, full and by initials. Each run types
+// a whole word into a fresh completer, so every character, the first one
+// (which looks at the whole table) included, is counted; the figure to read
+// is the time per character.
+//
+// Beside it, as the baseline, the plainest list that could stand in its
+// place: each character scans every name for the typed text with
+// std::string_view::find (no pinyin, no boundaries, no order of groups).
+// The ratio of the two tells what the pinyin and the ordered groups cost over
+// that.
+//
+// Also measured once: building the index out of the file's bytes, which the
+// program does lazily, the first time the user types into the city field.
+#include <benchmark/benchmark.h>
+
+#include "ui/city_completion.h"
+#include "ui/pinyin_table.h"
+
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr int Names = 70000;
+
+// Place-like names: two or three random characters that have a reading, and
+// a suffix, plus a few real ones to be looked for.
+std::string MakeCityFile()
+{
+    std::vector<std::string> characters;
+    for (int lead = 0xB0; lead <= 0xD7; ++lead)
+        for (int trail = 0xA1; trail <= 0xFE; ++trail)
+            if (pinyin::ReadingSet(std::uint8_t(lead), std::uint8_t(trail)))
+                characters.push_back(std::string{char(lead), char(trail)});
+    const char *suffixes[] = {"县", "区", "市", "镇", "乡"};
+    std::mt19937 random(2024);
+    std::string file = "[City]\r\n北京=116.42,39.92\r\n北京市=116.42,39.92\r\n西城区=116.37,39.92\r\n"
+                       "北京朝阳区=116.49,39.92\r\n长春=125.29,43.83\r\n";
+    char point[48];
+    for (int i = 0; i < Names; ++i) {
+        std::string name;
+        const int length = 2 + int(random() % 2);
+        for (int c = 0; c < length; ++c)
+            name += characters[random() % characters.size()];
+        name += suffixes[random() % 5];
+        std::snprintf(point, sizeof point, "=%.2f,%.2f\r\n", 75 + (random() % 6000) / 100.0,
+                      18 + (random() % 3500) / 100.0);
+        file += name + point;
+    }
+    return file;
+}
+
+const std::string &CityFile()
+{
+    static const std::string file = MakeCityFile();
+    return file;
+}
+
+const CityIndex &Index()
+{
+    static const CityIndex index(CityFile());
+    return index;
+}
+
+// The names alone, for the baseline.
+const std::vector<std::string> &PlainNames()
+{
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> out;
+        for (int key = 0; key < Index().Size(); ++key)
+            out.emplace_back(Index().Name(key));
+        return out;
+    }();
+    return names;
+}
+
+// The texts that the field holds after each typed character.
+std::vector<std::string> Steps(const std::string &word, bool chinese)
+{
+    std::vector<std::string> steps;
+    for (std::size_t n = chinese ? 2 : 1; n <= word.size(); n += chinese ? 2 : 1)
+        steps.push_back(word.substr(0, n));
+    return steps;
+}
+
+void TypeWord(benchmark::State &state, const std::string &word, bool chinese)
+{
+    const CityIndex &index = Index();
+    const std::vector<std::string> steps = Steps(word, chinese);
+    std::size_t shown = 0;
+    for (auto _ : state) {
+        CityCompleter completer(index);
+        for (const std::string &text : steps) {
+            const auto &matches = completer.Complete(text);
+            shown += matches.size();
+            benchmark::DoNotOptimize(matches.data());
+        }
+    }
+    benchmark::DoNotOptimize(shown);
+    state.SetItemsProcessed(std::int64_t(state.iterations() * steps.size()));
+    state.counters["seconds_per_character"] = benchmark::Counter(double(steps.size()) * double(state.iterations()),
+                                                            benchmark::Counter::kIsRate |
+                                                                benchmark::Counter::kInvert);
+}
+
+void BaselineWord(benchmark::State &state, const std::string &word, bool chinese)
+{
+    const std::vector<std::string> &names = PlainNames();
+    const std::vector<std::string> steps = Steps(word, chinese);
+    std::vector<int> found;
+    for (auto _ : state) {
+        for (const std::string &text : steps) {
+            found.clear();
+            for (int i = 0; i < int(names.size()); ++i)
+                if (std::string_view(names[std::size_t(i)]).find(text) != std::string_view::npos)
+                    found.push_back(i);
+            benchmark::DoNotOptimize(found.data());
+        }
+    }
+    state.SetItemsProcessed(std::int64_t(state.iterations() * steps.size()));
+    state.counters["seconds_per_character"] = benchmark::Counter(double(steps.size()) * double(state.iterations()),
+                                                            benchmark::Counter::kIsRate |
+                                                                benchmark::Counter::kInvert);
+}
+
+void CompleteChineseName(benchmark::State &state) { TypeWord(state, "北京朝阳区", true); }
+void CompletePinyinName(benchmark::State &state) { TypeWord(state, "beijing", false); }
+void CompletePinyinInitials(benchmark::State &state) { TypeWord(state, "bjcy", false); }
+void BaselineChineseName(benchmark::State &state) { BaselineWord(state, "北京朝阳区", true); }
+void BaselinePinyinName(benchmark::State &state) { BaselineWord(state, "beijing", false); }
+void BaselinePinyinInitials(benchmark::State &state) { BaselineWord(state, "bjcy", false); }
+
+void BuildIndex(benchmark::State &state)
+{
+    const std::string &file = CityFile();
+    for (auto _ : state) {
+        CityIndex index(file);
+        benchmark::DoNotOptimize(index.Size());
+    }
+    state.counters["names"] = double(Index().Size());
+}
+
+} // namespace
+
+BENCHMARK(CompleteChineseName)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BaselineChineseName)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CompletePinyinName)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BaselinePinyinName)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CompletePinyinInitials)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BaselinePinyinInitials)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BuildIndex)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,117 @@
+// Notes are labels in the dialog's client area, kept in place as the
+// controls move.
+#include "platform/control_note.h"
+
+#include "platform/gbk.h"
+#include "platform/internal.h"
+#include "platform/qt_bridge.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPointer>
+
+namespace {
+
+class NoteLabel : public QLabel {
+public:
+    NoteLabel(QWidget *control, QWidget *parent) : QLabel(parent), control_(control)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAutoFillBackground(true);
+        setFocusPolicy(Qt::NoFocus);
+        setObjectName(QStringLiteral("quorvel-note"));
+        control->installEventFilter(this);
+    }
+
+    static NoteLabel *Of(QWidget *control, bool create)
+    {
+        // Found by name: the class has no meta-object of its own to cast by.
+        for (QLabel *l : control->parentWidget()->findChildren<QLabel *>(QStringLiteral("quorvel-note"),
+                                                                        Qt::FindDirectChildrenOnly))
+            if (auto *n = static_cast<NoteLabel *>(l); n->control_ == control)
+                return n;
+        return create ? new NoteLabel(control, control->parentWidget()) : nullptr;
+    }
+
+    void Set(const std::string &bytes, NotePlace place, QWidget *beside)
+    {
+        bytes_ = bytes;
+        place_ = place;
+        beside_ = beside;
+        if (bytes.empty()) {
+            hide();
+            return;
+        }
+        setText(GbkToUnicode(bytes));
+        if (place == NotePlace::LeftOf) {
+            setStyleSheet(QStringLiteral("QLabel { background: palette(tooltip-base); color: palette(tooltip-text);"
+                                         " border: 1px solid palette(dark); padding: 0px 3px; }"));
+        } else {
+            setStyleSheet(QString());
+            setForegroundRole(QPalette::Link);
+        }
+        Place();
+        show();
+        raise();
+    }
+
+    const std::string &Bytes() const { return bytes_; }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+            Place();
+        return false;
+    }
+
+private:
+    void Place()
+    {
+        if (!control_ || bytes_.empty())
+            return;
+        adjustSize();
+        const QRect c = control_->geometry();
+        const QSize s = sizeHint();
+        QRect r;
+        if (place_ == NotePlace::LeftOf) {
+            const int right = (beside_ ? beside_->geometry().left() : c.left()) - 2;
+            r = QRect(right - s.width(), c.center().y() - s.height() / 2, s.width(), s.height());
+        } else {
+            r = QRect(c.center().x() - s.width() / 2, c.bottom() + 1, s.width(), s.height());
+            // Kept inside the client area.
+            if (r.right() > parentWidget()->width() - 2)
+                r.moveRight(parentWidget()->width() - 2);
+        }
+        if (r.left() < 0)
+            r.moveLeft(0);
+        setGeometry(r);
+    }
+
+    QPointer<QWidget> control_;
+    QPointer<QWidget> beside_;
+    std::string bytes_;
+    NotePlace place_ = NotePlace::LeftOf;
+};
+
+} // namespace
+
+void SetControlNote(HWND control, const char *text, NotePlace place, HWND beside)
+{
+    QWidget *w = WidgetOf(control);
+    if (!w || !w->parentWidget())
+        return;
+    const std::string bytes = text ? text : "";
+    NoteLabel *note = NoteLabel::Of(w, !bytes.empty());
+    if (note)
+        note->Set(bytes, place, WidgetOf(beside));
+}
+
+std::string ControlNote(HWND control)
+{
+    QWidget *w = WidgetOf(control);
+    if (!w || !w->parentWidget())
+        return {};
+    NoteLabel *note = NoteLabel::Of(w, false);
+    return note && note->isVisible() ? note->Bytes() : std::string();
+}

@@ -1,0 +1,463 @@
+// The main window beyond its first design, on real widgets: resizing and
+// the remembered placement, the city field's suggestions and notes, typed
+// coordinates kept, dimmed rows, the sort arrow, keys and tips.
+#include "tests/gui/gui_support.h"
+
+#include "angles/dish_angles.h"
+#include "datafile/datafile.h"
+#include "platform/completion_popup.h"
+#include "platform/control_note.h"
+#include "platform/qt_bridge.h"
+#include "resources/resource_ids.h"
+#include "ui/location_notes.h"
+#include "ui/main_dialog.h"
+#include "ui/sorting.h"
+#include "ui/window_extras.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSettings>
+#include <QTest>
+#include <QToolTip>
+#include <QTreeView>
+
+#include <filesystem>
+#include <sys/stat.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Cities for the suggestions: a province at its capital, districts, a
+// namesake pair, and places to spell in pinyin.
+const std::string Cities = "[City]\r\n"
+                           "北京=116.42,39.92\r\n"
+                           "北京市=116.42,39.92\r\n"
+                           "西城区=116.37,39.92\r\n"
+                           "北京朝阳区=116.49,39.92\r\n"
+                           "长春朝阳区=125.29,43.83\r\n"
+                           "长春=125.29,43.83\r\n"
+                           "上海=121.49,31.22\r\n"
+                           "浦东新区=121.57,31.25\r\n"
+                           "南京=118.78,32.04\r\n";
+
+std::string DataFile(const std::string &city, const std::string &x, const std::string &y,
+                     const std::string &satellites = "1=105.5,亚太6号\r\n2=100.5,亚洲2号\r\n3=134,亚太9号\r\n")
+{
+    return "[Location]\r\nCity=" + city + "\r\nX=" + x + "\r\nY=" + y + "\r\n\r\n[Satellite]\r\n" + satellites +
+           "\r\n" + Cities;
+}
+
+class WindowExtrasTest : public ::testing::Test {
+public:
+    TemporaryDirectory directory;
+    HWND window = nullptr;
+
+    void SetUp() override { QSettings(QStringLiteral("Quorvel"), QStringLiteral("Quorvel")).clear(); }
+
+    void Start(const std::string &dataFile)
+    {
+        WriteFile("Satellite.ini", dataFile);
+        window = StartMainWindow();
+        ASSERT_NE(window, nullptr);
+    }
+
+    void Restart()
+    {
+        FinishMainWindow(window);
+        window = StartMainWindow();
+    }
+
+    void TearDown() override
+    {
+        if (window)
+            FinishMainWindow(window);
+    }
+
+    QWidget *Window() const { return WidgetOf(MainWindow); }
+    QTreeView *Table() const { return static_cast<QTreeView *>(WidgetOf(TableWindow)); }
+    int Rows() const { return int(SendMessage(TableWindow, LVM_GETITEMCOUNT, 0, 0)); }
+    void SetField(int id, const std::string &text) { SetDlgItemText(MainWindow, id, text.c_str()); }
+    std::string Note(int id) { return ControlNote(GetDlgItem(MainWindow, id)); }
+    std::vector<std::string> Suggestions(int *current = nullptr)
+    {
+        return ShownCompletion(GetDlgItem(MainWindow, IDC_CITY), current);
+    }
+
+    // Only this row selected, and the table has the keyboard.
+    void SelectRow(int row)
+    {
+        Table()->setFocus();
+        ListItem none{};
+        none.stateMask = LVIS_SELECTED;
+        SendMessage(TableWindow, LVM_SETITEMSTATE, WPARAM(-1), reinterpret_cast<LPARAM>(&none));
+        ListItem one{};
+        one.state = one.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        SendMessage(TableWindow, LVM_SETITEMSTATE, WPARAM(row), reinterpret_cast<LPARAM>(&one));
+    }
+
+    QAction *MenuAction(int command)
+    {
+        for (QAction *bar : MenuBarOf(MainWindow)->actions())
+            for (QAction *a : bar->menu()->actions())
+                if (!a->isSeparator() && a->data().toInt() == command)
+                    return a;
+        return nullptr;
+    }
+
+    // The tooltip a help request at a point of a widget shows.
+    static QString TipAt(QWidget *widget, const QPoint &at)
+    {
+        QHelpEvent help(QEvent::ToolTip, at, widget->mapToGlobal(at));
+        QApplication::sendEvent(widget, &help);
+        return help.isAccepted() ? QToolTip::text() : QString();
+    }
+};
+
+TEST_F(WindowExtrasTest, TheTableGrowsWithTheWindowAndThePanelKeepsToTheRightEdge)
+{
+    Start(DataFile("", "116.4", "39.9"));
+    QWidget *w = Window();
+    const QSize first = w->size();
+    EXPECT_EQ(w->minimumSize(), first) << "the first size is the smallest";
+    const QRect table = Table()->geometry(), city = Control(IDC_CITY)->geometry(),
+                summary = Control(IDC_SUMMARY)->geometry();
+    const int nameWidth = Table()->columnWidth(0), longitudeWidth = Table()->columnWidth(1);
+
+    w->resize(first + QSize(300, 200));
+    Settle();
+    EXPECT_EQ(Table()->geometry(), table.adjusted(0, 0, 300, 200));
+    EXPECT_EQ(Control(IDC_CITY)->geometry(), city.translated(300, 0));
+    EXPECT_EQ(Control(IDC_SUMMARY)->geometry(), summary.translated(300, 0));
+    EXPECT_EQ(Table()->columnWidth(0), nameWidth + 300) << "the name column takes the spare width";
+    EXPECT_EQ(Table()->columnWidth(1), longitudeWidth);
+
+    w->resize(first - QSize(50, 50));
+    Settle();
+    EXPECT_EQ(w->size(), first);
+    EXPECT_EQ(Table()->geometry(), table);
+    EXPECT_EQ(Table()->columnWidth(0), nameWidth);
+}
+
+TEST_F(WindowExtrasTest, SizePlaceAndColumnWidthsComeBackFromTheUserSettings)
+{
+    Start(DataFile("", "116.4", "39.9"));
+    Window()->resize(Window()->size() + QSize(120, 80));
+    Window()->move(40, 30);
+    Table()->setColumnWidth(3, 123);
+    Settle();
+    const QSize size = Window()->size();
+    const int nameWidth = Table()->columnWidth(0);
+    SendMessage(MainWindow, WM_COMMAND, IDM_EXIT, 0);
+    ASSERT_TRUE(DialogHasEnded(window));
+    EXPECT_EQ(ReadFile("Satellite.ini").find("123"), std::string::npos) << "nothing of it in the data file";
+
+    Restart();
+    EXPECT_EQ(Window()->size(), size);
+    EXPECT_EQ(Window()->pos(), QPoint(40, 30));
+    EXPECT_EQ(Table()->columnWidth(3), 123);
+    EXPECT_EQ(Table()->columnWidth(0), nameWidth);
+
+    // A place off every screen is not taken over; the size still is.
+    QSettings(QStringLiteral("Quorvel"), QStringLiteral("Quorvel"))
+        .setValue(QStringLiteral("MainWindow/position"), QPoint(-5000, -5000));
+    Restart();
+    EXPECT_EQ(Window()->size(), size);
+    EXPECT_GT(Window()->pos().x(), -5000);
+}
+
+// Suggestions come as the user types, in the order begin, contain, pinyin,
+// qualified; Enter takes one only after Down moved into the list.
+TEST_F(WindowExtrasTest, TheCityFieldSuggestsAndTakesASuggestionOnlyWhenChosen)
+{
+    Start(DataFile("", "116.4", "39.9"));
+    QWidget *city = Control(IDC_CITY);
+    city->setFocus();
+    TypeText(city, "bj");
+    EXPECT_EQ(Suggestions(), (std::vector<std::string>{"北京", "北京市", "北京朝阳区"}));
+
+    // Enter before moving into the list is the window's Enter: Calculate.
+    SetField(IDC_CITY, "");
+    TypeText(city, "北京");
+    ASSERT_EQ(Suggestions().size(), 3u);
+    PressKey(city, Qt::Key_Return);
+    EXPECT_EQ(FieldText(IDC_SUMMARY).substr(0, 4), "北京") << "Enter calculated";
+    EXPECT_EQ(FieldText(IDC_CITY), "北京");
+
+    // Down, Down, Enter takes the second; the lookup runs at once.
+    SetField(IDC_CITY, "");
+    TypeText(city, "朝阳");
+    EXPECT_EQ(Suggestions(), (std::vector<std::string>{"北京朝阳区", "长春朝阳区"}));
+    PressKey(city, Qt::Key_Down);
+    PressKey(city, Qt::Key_Down);
+    int current = -1;
+    Suggestions(&current);
+    EXPECT_EQ(current, 1);
+    PressKey(city, Qt::Key_Return);
+    EXPECT_EQ(FieldText(IDC_CITY), "长春朝阳区");
+    EXPECT_EQ(FieldText(IDC_LONGITUDE), "125.29");
+    EXPECT_TRUE(Suggestions().empty());
+
+    // Esc closes the list and leaves the text.
+    SetField(IDC_CITY, "");
+    TypeText(city, "nj");
+    EXPECT_EQ(Suggestions(), std::vector<std::string>{"南京"});
+    PressKey(city, Qt::Key_Escape);
+    EXPECT_TRUE(Suggestions().empty());
+    EXPECT_EQ(FieldText(IDC_CITY), "nj");
+}
+
+// A qualified name finds its one place; a bare name of several places is
+// offered with its candidates and found nowhere; an unknown one says so.
+TEST_F(WindowExtrasTest, QualifiedNamesFindTheirPlaceAndTheNotesSayWhyNot)
+{
+    Start(DataFile("", "116.4", "39.9"));
+    QWidget *city = Control(IDC_CITY);
+    city->setFocus();
+    struct Case {
+        std::string typed, longitude, note;
+        std::vector<std::string> suggestions;
+    } cases[] = {
+        {"北京西城区", "116.37", "", {"西城区"}},
+        {"上海浦东新区", "121.57", "", {"浦东新区"}},
+        {"朝阳区", "?", CityAmbiguousNote, {"北京朝阳区", "长春朝阳区"}},
+        {"广州", "?", CityMissingNote, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        city->setFocus();
+        SetField(IDC_CITY, "");
+        TypeText(city, c.typed);
+        EXPECT_EQ(FieldText(IDC_LONGITUDE), c.longitude);
+        EXPECT_EQ(Suggestions(), c.suggestions);
+        // The note waits while the list is open, and speaks once the user
+        // has left the field.
+        if (!c.suggestions.empty()) {
+            EXPECT_EQ(Note(IDC_CITY), "");
+        }
+        Table()->setFocus();
+        EXPECT_EQ(Note(IDC_CITY), c.note);
+    }
+}
+
+TEST_F(WindowExtrasTest, CoordinateNotesSayWhatIsWrongAndTheResultsNoteWhatIsStale)
+{
+    Start(DataFile("", "116.4", "39.9"));
+    EXPECT_EQ(Note(IDOK), "") << "nothing to say at start";
+    struct Case {
+        std::string longitude, latitude, longitudeNote, latitudeNote;
+    } cases[] = {
+        {"200", "30", "经度应在 -180 到 180 之间", ""},
+        {"abc", "30", "经度不是数字", ""},
+        {"", "91", "请输入经度", "纬度应在 -90 到 90 之间"},
+        {"180.5", "-90.5", "", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.longitude + " / " + c.latitude);
+        SetField(IDC_LONGITUDE, c.longitude);
+        SetField(IDC_LATITUDE, c.latitude);
+        EXPECT_EQ(Note(IDC_LONGITUDE), c.longitudeNote);
+        EXPECT_EQ(Note(IDC_LATITUDE), c.latitudeNote);
+    }
+
+    // Another site in the fields than in the table: the note under 计算,
+    // gone once it is pressed. Nothing is calculated before.
+    const std::string summary = FieldText(IDC_SUMMARY);
+    EXPECT_EQ(Note(IDOK), ResultsOutdatedNote);
+    EXPECT_EQ(FieldText(IDC_SUMMARY), summary);
+    SendMessage(MainWindow, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(Note(IDOK), "");
+    SetField(IDC_CITY, "北京");
+    EXPECT_EQ(Note(IDOK), ResultsOutdatedNote);
+    SetField(IDC_CITY, "");
+    SetField(IDC_LONGITUDE, "180.50");
+    SetField(IDC_LATITUDE, "-90.5");
+    EXPECT_EQ(Note(IDOK), "") << "the same site, written otherwise";
+}
+
+// Clearing the city and typing coordinates, then moving into and out of the
+// city field, keeps the typed coordinates.
+TEST_F(WindowExtrasTest, TypedCoordinatesSurviveFocusChanges)
+{
+    Start(DataFile("北京", "1", "2"));
+    SetField(IDC_CITY, "");
+    EXPECT_EQ(FieldText(IDC_LONGITUDE), "116.42") << "opened fields get the last known site";
+    QWidget *longitude = Control(IDC_LONGITUDE), *latitude = Control(IDC_LATITUDE);
+    longitude->setFocus();
+    SetField(IDC_LONGITUDE, "");
+    TypeText(longitude, "90");
+    latitude->setFocus();
+    SetField(IDC_LATITUDE, "");
+    TypeText(latitude, "30");
+    Control(IDC_CITY)->setFocus();
+    longitude->setFocus();
+    EXPECT_EQ(FieldText(IDC_LONGITUDE), "90");
+    EXPECT_EQ(FieldText(IDC_LATITUDE), "30");
+}
+
+TEST_F(WindowExtrasTest, SatellitesBelowTheHorizonAreDimmedWithATip)
+{
+    // From New York, 166 E lies below the horizon and 105.5 W above.
+    Start(DataFile("", "-74", "40.7", "1=166,国际19号\r\n2=-105.5,西方卫星\r\n"));
+    ASSERT_EQ(Rows(), 2);
+    EXPECT_EQ(CellText(0, 2)[0], '-') << "the texts stay as calculated";
+    EXPECT_TRUE(RowBelowHorizon(0));
+    EXPECT_FALSE(RowBelowHorizon(1));
+    const QPoint low = Table()->visualRect(Table()->model()->index(0, 2)).center();
+    const QPoint high = Table()->visualRect(Table()->model()->index(1, 2)).center();
+    EXPECT_TRUE(TipAt(Table()->viewport(), low).contains(Screen(BelowHorizonTip)));
+    EXPECT_TRUE(TipAt(Table()->viewport(), high).isEmpty());
+
+    // The dimming follows the rows when they move.
+    SortByColumn(2);
+    EXPECT_TRUE(RowBelowHorizon(0)) << "ascending elevation puts it first";
+    SortByColumn(2);
+    EXPECT_TRUE(RowBelowHorizon(1));
+}
+
+TEST_F(WindowExtrasTest, TheSortedColumnShowsItsArrow)
+{
+    Start(DataFile("", "116.4", "39.9"));
+    QHeaderView *header = Table()->header();
+    EXPECT_FALSE(header->isSortIndicatorShown());
+    auto click = [&](int column) {
+        const int x = header->sectionViewportPosition(column) + header->sectionSize(column) / 2;
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
+    };
+    click(3);
+    EXPECT_TRUE(header->isSortIndicatorShown());
+    EXPECT_EQ(header->sortIndicatorSection(), 3);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    click(3);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    click(1);
+    EXPECT_EQ(header->sortIndicatorSection(), 1);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+}
+
+TEST_F(WindowExtrasTest, CtrlCInTheTableCopiesTheWholeTable)
+{
+    Start(DataFile("", "116.4", "39.9"));
+    SendMessage(MainWindow, WM_COMMAND, IDM_COPY_RESULTS, 0);
+    const QString table = QApplication::clipboard()->text();
+    ASSERT_TRUE(table.startsWith(Screen("地名不详")));
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    SelectRow(1);
+    PressKey(Table(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), table);
+
+    // In a field Ctrl+C copies the field's selection as always.
+    QWidget *longitude = Control(IDC_LONGITUDE);
+    longitude->setFocus();
+    PressKey(longitude, Qt::Key_A, Qt::ControlModifier);
+    PressKey(longitude, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("116.4"));
+}
+
+TEST_F(WindowExtrasTest, DeleteAsksForEachSelectedRow)
+{
+    Start(DataFile("", "116.4", "39.9"));
+    SelectRow(0);
+    std::string asked;
+    WhenModalAppears([&](QWidget *box) {
+        asked = box->windowTitle().toStdString();
+        if (auto *m = qobject_cast<QMessageBox *>(box))
+            m->button(QMessageBox::Yes)->click();
+    });
+    PressKey(Table(), Qt::Key_Delete);
+    Settle();
+    EXPECT_FALSE(asked.empty());
+    EXPECT_EQ(Rows(), 2);
+    EXPECT_EQ(CellText(0, 0), "亚洲2号");
+}
+
+TEST_F(WindowExtrasTest, ADoubleClickOnARowOpensTheModifyBox)
+{
+    Start(DataFile("", "116.4", "39.9"));
+    QString caption;
+    WhenModalAppears([&](QWidget *box) {
+        for (QPushButton *b : box->findChildren<QPushButton *>())
+            if (b->text().startsWith(Screen("修改")))
+                caption = b->text();
+        box->close();
+    });
+    const QPoint at = Table()->visualRect(Table()->model()->index(2, 0)).center();
+    QTest::mouseDClick(Table()->viewport(), Qt::LeftButton, {}, at);
+    Settle();
+    EXPECT_EQ(caption, Screen("修改(&M)"));
+}
+
+TEST_F(WindowExtrasTest, F1HelpsCtrlQLeavesAndTheMenusShowTheirKeys)
+{
+    Start(DataFile("", "116.4", "39.9"));
+    EXPECT_EQ(MenuAction(IDM_EXIT)->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
+    EXPECT_EQ(MenuAction(IDM_HELP)->shortcut(), QKeySequence(Qt::Key_F1));
+    EXPECT_EQ(MenuAction(IDM_DELETE_SATELLITES)->shortcut(), QKeySequence(Qt::Key_Delete));
+    EXPECT_EQ(MenuAction(IDM_COPY_RESULTS)->shortcut(), QKeySequence(QKeySequence::Copy));
+
+    bool helped = false;
+    WhenModalAppears([&](QWidget *box) {
+        helped = box->windowTitle() == Screen("帮助信息...");
+        box->close();
+    });
+    Control(IDC_CITY)->setFocus();
+    PressKey(Control(IDC_CITY), Qt::Key_F1);
+    (void)QTest::qWaitFor([&] { return helped; }, 3000);
+    EXPECT_TRUE(helped);
+
+    // A save replaces the file by a new one; the file is left as it was read,
+    // so that the exit has nothing to ask about.
+    struct stat before {};
+    ASSERT_EQ(stat("Satellite.ini", &before), 0);
+    PressKey(Control(IDC_CITY), Qt::Key_Q, Qt::ControlModifier);
+    (void)QTest::qWaitFor([&] { return DialogHasEnded(window); }, 3000);
+    EXPECT_TRUE(DialogHasEnded(window));
+    struct stat after {};
+    ASSERT_EQ(stat("Satellite.ini", &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino) << "leaving by the key saves as 退出 does";
+}
+
+TEST_F(WindowExtrasTest, TheMenuKeyAndShiftF10OpenTheTableMenuAtTheSelectedRow)
+{
+    Start(DataFile("", "116.4", "39.9"));
+    for (bool menuKey : {true, false}) {
+        SCOPED_TRACE(menuKey ? "menu key" : "Shift+F10");
+        SelectRow(2);
+        PopupSeen seen;
+        WatchNextPopup(seen);
+        if (menuKey)
+            PressKey(Table(), Qt::Key_Menu);
+        else
+            PressKey(Table(), Qt::Key_F10, Qt::ShiftModifier);
+        (void)QTest::qWaitFor([&seen] { return seen.shown != nullptr; }, 3000);
+        ASSERT_EQ(seen.shown, PopupOf(SatelliteMenu));
+        EXPECT_TRUE(seen.modifyEnabled);
+        // At the row: its top edge within a few pixels of the row's foot.
+        const QRect row = Table()->visualRect(Table()->model()->index(2, 0));
+        EXPECT_NEAR(seen.at.y(), Table()->viewport()->mapToGlobal(row.bottomLeft()).y(), 4);
+    }
+}
+
+TEST_F(WindowExtrasTest, TipsExplainCalculateTheTitlesAndCutCells)
+{
+    const std::string longName = "一个名字很长很长很长很长很长很长很长很长很长的卫星";
+    Start(DataFile("", "116.4", "39.9", "1=100.5," + longName + "\r\n2=134,短\r\n"));
+    EXPECT_FALSE(Control(IDOK)->toolTip().isEmpty());
+    QHeaderView *header = Table()->header();
+    const QPoint title(header->sectionViewportPosition(2) + 5, header->height() / 2);
+    EXPECT_FALSE(TipAt(header->viewport(), title).isEmpty());
+
+    const QPoint cut = Table()->visualRect(Table()->model()->index(0, 0)).center();
+    const QPoint whole = Table()->visualRect(Table()->model()->index(1, 0)).center();
+    EXPECT_EQ(TipAt(Table()->viewport(), cut), Screen(longName));
+    EXPECT_TRUE(TipAt(Table()->viewport(), whole).isEmpty());
+}
+
+} // namespace
