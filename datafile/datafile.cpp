@@ -201,13 +201,17 @@ std::vector<SatelliteEntry> LoadDataFile()
                 entry.name = value.substr(comma + 1);
             return true;
         };
-        bool ended = false;
+        bool ended = false, outOfOrder = false;
         file->ForEachEntry("Satellite", [&](std::string_view key, std::string_view raw) {
-            if (key != std::to_string(entries.size() + 1))
+            outOfOrder = key != std::to_string(entries.size() + 1);
+            if (outOfOrder)
                 return false;
             ended = !add(datafile::DeliverValue(raw, file->Utf8(), SatelliteSize));
             return !ended;
         });
+        // A walk through every entry, all in order, leaves no key for the
+        // next number.
+        ended = ended || !outOfOrder;
         for (unsigned long n = entries.size() + 1; !ended; ++n)
             ended = !add(file->ReadKey("Satellite", std::to_string(n), "", SatelliteSize));
         if (read == datafile::ReadResult::Read)
