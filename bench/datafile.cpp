@@ -161,11 +161,30 @@ void SaveSizes(benchmark::internal::Benchmark *b)
         b->Args({2500 * scale, 750 * scale});
 }
 
+// Loading at start-up: the site and every satellite.
+void BM_LoadDataFile(benchmark::State &state)
+{
+    WorkDirectory dir;
+    Put("Satellite.ini", MakeFile(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), false));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LoadDataFile());
+}
+
+// A list ten times longer, with the same cities: load and save should take
+// about ten times as long.
+void GrowthSizes(benchmark::internal::Benchmark *b)
+{
+    for (int satellites : {10000, 100000})
+        b->Args({satellites, 3000});
+}
+
 } // namespace
 
 BENCHMARK(BM_ReadFileBytes)->DenseRange(0, 3)->ArgName("file");
 BENCHMARK(BM_ReadCityCoordinates)->DenseRange(0, 3)->ArgName("file");
 BENCHMARK(BM_WriteFileBytes)->Apply(SaveSizes)->ArgNames({"satellites", "cities"});
 BENCHMARK(BM_SaveDataFile)->Apply(SaveSizes)->ArgNames({"satellites", "cities"});
+BENCHMARK(BM_LoadDataFile)->Apply(GrowthSizes)->ArgNames({"satellites", "cities"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveDataFile)->Apply(GrowthSizes)->ArgNames({"satellites", "cities"})->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

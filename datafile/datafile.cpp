@@ -183,11 +183,15 @@ std::vector<SatelliteEntry> LoadDataFile()
         CopyText(LongitudeText, file->ReadKey("Location", "X", "0", LocationSize));
         CopyText(LatitudeText, file->ReadKey("Location", "Y", "0", LocationSize));
 
+        // Satellites 1, 2, 3 and so on, up to the first number without a
+        // value. Where the section lists them in that order, the n-th entry
+        // is the first one of key n (all before it have smaller keys), so
+        // it is taken straight from the walk; from the first entry out of
+        // order on, each key is looked up.
         std::vector<SatelliteEntry> entries;
-        for (unsigned long n = 1;; ++n) {
-            const std::string value = file->ReadKey("Satellite", std::to_string(n), "", SatelliteSize);
+        auto add = [&entries](const std::string &value) {
             if (value.empty())
-                break;
+                return false;
             // Everything before the first comma is the longitude, everything
             // after it the name; a value without a comma has an empty name.
             const std::size_t comma = value.find(',');
@@ -195,7 +199,21 @@ std::vector<SatelliteEntry> LoadDataFile()
             entry.longitude = value.substr(0, comma);
             if (comma != std::string::npos)
                 entry.name = value.substr(comma + 1);
-        }
+            return true;
+        };
+        bool ended = false, outOfOrder = false;
+        file->ForEachEntry("Satellite", [&](std::string_view key, std::string_view raw) {
+            outOfOrder = key != std::to_string(entries.size() + 1);
+            if (outOfOrder)
+                return false;
+            ended = !add(datafile::DeliverValue(raw, file->Utf8(), SatelliteSize));
+            return !ended;
+        });
+        // A walk through every entry, all in order, leaves no key for the
+        // next number.
+        ended = ended || !outOfOrder;
+        for (unsigned long n = entries.size() + 1; !ended; ++n)
+            ended = !add(file->ReadKey("Satellite", std::to_string(n), "", SatelliteSize));
         if (read == datafile::ReadResult::Read)
             parsed = std::move(file);
         return entries;

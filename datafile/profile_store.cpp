@@ -581,6 +581,26 @@ std::string ProfileFile::ReadKey(std::string_view section, std::string_view key,
         line.text.substr(line.syntax.valueBegin, line.syntax.valueEnd - line.syntax.valueBegin), utf8_, size);
 }
 
+void ProfileFile::ForEachEntry(std::string_view section,
+                               const std::function<bool(std::string_view, std::string_view)> &visit)
+{
+    Section *found = FindSection(WantedName(section, utf8_));
+    if (found == nullptr)
+        return;
+    for (const std::size_t header : found->headers) {
+        for (std::size_t i = lines_[header].next; i != NoLine && !IsSectionLine(i); i = lines_[i].next) {
+            Split(i);
+            if (lines_[i].removed || Kind(i) != LineKind::Entry)
+                continue;
+            const Line &line = lines_[i];
+            const LineSyntax &syntax = line.syntax;
+            if (!visit(line.text.substr(syntax.nameBegin, syntax.nameEnd - syntax.nameBegin),
+                       line.text.substr(syntax.valueBegin, syntax.valueEnd - syntax.valueBegin)))
+                return;
+        }
+    }
+}
+
 void ProfileFile::WriteKey(std::string_view section, std::string_view key, std::string_view value)
 {
     const std::string fileSection = WantedName(section, utf8_);

@@ -77,6 +77,11 @@ public:
     std::string ReadKey(std::string_view section, std::string_view key, std::string_view fallback,
                         std::size_t size);
 
+    // Calls visit(key, value) for the section's entries in file order (every
+    // line of the section's name), with the raw texts of the file (see
+    // DeliverValue), until visit returns false. Builds no index.
+    void ForEachEntry(std::string_view section, const std::function<bool(std::string_view, std::string_view)> &visit);
+
     // Replaces the value of the key's first entry where it stands, or adds
     // "key=value" after the last entry of its section (in a section without
     // entries: below its first section line and the comments right under

@@ -7,12 +7,15 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QIcon>
 #include <QImageReader>
 #include <QPixmap>
 #include <QProxyStyle>
 #include <QStyleOption>
+#include <qdrawutil.h>
 
+#include <algorithm>
 #include <initializer_list>
 
 QPixmap ReadPicture(const QString &path)
@@ -24,10 +27,30 @@ QPixmap ReadPicture(const QString &path)
 
 namespace {
 
-// Qt's style, except for the arrow every menu bar asks for (shown when its
-// menus do not fit): the same PNG pictures of Qt's, read as PNG.
+// Qt's style, except for two pictures it reads while the first window is
+// built: the arrow every menu bar asks for (shown when its menus do not fit)
+// and the frame Fusion draws group boxes with. Both are Qt's own PNG
+// pictures, read here as PNG and drawn as Qt draws them.
 class ProgramStyle : public QProxyStyle {
 public:
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override
+    {
+        if (element != PE_FrameGroupBox || baseStyle()->name() != QLatin1StringView("fusion")) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        if (groupBoxFrame_.isNull())
+            groupBoxFrame_ = ReadPicture(QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png"));
+        // Below the title, or a little below the top without one.
+        constexpr int TopMargin = 3;
+        int top = TopMargin;
+        const auto *box = qobject_cast<const QGroupBox *>(widget);
+        if (!box || box->isCheckable() || !box->title().isEmpty())
+            top += std::max(pixelMetric(PM_ExclusiveIndicatorHeight), option->fontMetrics.height());
+        qDrawBorderPixmap(painter, option->rect.adjusted(0, top, 0, 0), QMargins(6, 6, 6, 6), groupBoxFrame_);
+    }
+
     QIcon standardIcon(StandardPixmap icon, const QStyleOption *option, const QWidget *widget) const override
     {
         const Qt::LayoutDirection direction =
@@ -40,6 +63,8 @@ public:
     }
 
 private:
+    mutable QPixmap groupBoxFrame_;
+
     static QIcon QtIcon(const char *name, std::initializer_list<int> sizes)
     {
         QIcon icon;

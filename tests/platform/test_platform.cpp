@@ -10,14 +10,17 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPaintEvent>
 #include <QPushButton>
 #include <QRegion>
+#include <QStyleFactory>
 #include <QTest>
 
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -346,6 +349,44 @@ TEST_F(ListTest, ChangedCellsOnScreenAreRepainted)
     Settle();
     EXPECT_TRUE(recorder.painted.contains(cellRect(299, 2))) << "a row on screen after scrolling";
     view->viewport()->removeEventFilter(&recorder);
+}
+
+// The program's style reads some of Qt's pictures itself; what it draws must
+// be what Qt's own style draws, pixel for pixel.
+TEST(ProgramStyle, DrawsAsQtsStyle)
+{
+    const std::unique_ptr<QStyle> qtStyle(QStyleFactory::create(QStringLiteral("fusion")));
+    ASSERT_NE(qtStyle, nullptr);
+    QStyle *programStyle = QApplication::style();
+    for (const QStyle::StandardPixmap arrow :
+         {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton}) {
+        for (const int size : {5, 8, 10, 16, 20, 32, 64}) {
+            SCOPED_TRACE(testing::Message() << "arrow " << int(arrow) << " at " << size);
+            EXPECT_EQ(programStyle->standardIcon(arrow).pixmap(size).toImage(),
+                      qtStyle->standardIcon(arrow).pixmap(size).toImage());
+        }
+    }
+    const struct {
+        const char *what;
+        QString title;
+        bool checkable;
+    } boxes[] = {
+        {"titled", QString::fromUtf16(u"\u63A5\u6536\u5730\u70B9"), false},
+        {"untitled", QString(), false},
+        {"checkable", QString(), true},
+    };
+    for (const auto &b : boxes) {
+        SCOPED_TRACE(b.what);
+        QImage drawn[2];
+        for (int k = 0; k < 2; ++k) {
+            QGroupBox box(b.title);
+            box.setCheckable(b.checkable);
+            box.setStyle(k == 0 ? programStyle : qtStyle.get());
+            box.resize(160, 90);
+            drawn[k] = box.grab().toImage();
+        }
+        EXPECT_EQ(drawn[0], drawn[1]);
+    }
 }
 
 // Yes, No and Cancel come back as 6, 7 and 2; Esc and the close box cancel.
