@@ -16,15 +16,9 @@ namespace {
 
 // Degrees to radians multiplies by pi before dividing by 180; radians to
 // degrees divides by pi before multiplying by 180. The order fixes the bits.
-inline long double ToRadians(long double x, bool degrees)
-{
-    return degrees ? x * X87Pi() / 180 : x;
-}
+inline long double ToRadians(long double x, bool degrees) { return degrees ? x * X87Pi() / 180 : x; }
 
-inline long double FromRadians(long double x, bool degrees)
-{
-    return degrees ? x / X87Pi() * 180 : x;
-}
+inline long double FromRadians(long double x, bool degrees) { return degrees ? x / X87Pi() * 180 : x; }
 
 // Direction words, GBK.
 constexpr char SouthEast[] = "\xC4\xCF\xC6\xAB\xB6\xAB"; // 南偏东
@@ -36,20 +30,11 @@ constexpr char DueWord[] = "\xD5\xFD";                   // 正
 
 } // namespace
 
-long double CosDegrees(long double x, bool degrees)
-{
-    return X87Cos(ToRadians(x, degrees));
-}
+long double CosDegrees(long double x, bool degrees) { return X87Cos(ToRadians(x, degrees)); }
 
-long double SinDegrees(long double x, bool degrees)
-{
-    return X87Sin(ToRadians(x, degrees));
-}
+long double SinDegrees(long double x, bool degrees) { return X87Sin(ToRadians(x, degrees)); }
 
-long double TanDegrees(long double x, bool degrees)
-{
-    return X87Tan(ToRadians(x, degrees));
-}
+long double TanDegrees(long double x, bool degrees) { return X87Tan(ToRadians(x, degrees)); }
 
 long double ArcTanDegrees(long double y, bool degrees)
 {
@@ -79,10 +64,7 @@ long double PolarizationWith(long double d, long double tanLatitude)
 
 } // namespace
 
-long double DishElevation(long double d, long double latitude)
-{
-    return ElevationWith(d, CosDegrees(latitude, true));
-}
+long double DishElevation(long double d, long double latitude) { return ElevationWith(d, CosDegrees(latitude, true)); }
 
 long double DishAzimuthAngle(long double d, long double latitude)
 {

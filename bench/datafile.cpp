@@ -8,12 +8,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <vector>
-#include <fcntl.h>
 #include <unistd.h>
+#include <vector>
 
 #include "datafile/atomic_file.h"
 #include "datafile/datafile.h"
@@ -22,13 +22,10 @@
 namespace {
 
 // Two-byte GBK characters for the city names.
-const char *const Syllables[] = {"\xB1\xB1", "\xBE\xA9", "\xC9\xCF", "\xBA\xA3", "\xB9\xE3", "\xD6\xDD",
-                                  "\xCE\xF7", "\xB0\xB2", "\xC4\xCF", "\xCE\xE4"};
+const char *const Syllables[] = {"\xB1\xB1", "\xBE\xA9", "\xC9\xCF", "\xBA\xA3", "\xB9\xE3",
+                                 "\xD6\xDD", "\xCE\xF7", "\xB0\xB2", "\xC4\xCF", "\xCE\xE4"};
 
-std::string CityName(int i)
-{
-    return std::string(Syllables[i % 10]) + Syllables[(i / 10) % 10] + std::to_string(i);
-}
+std::string CityName(int i) { return std::string(Syllables[i % 10]) + Syllables[(i / 10) % 10] + std::to_string(i); }
 
 // A data file of the usual form with the given numbers of satellites and
 // cities (3,000 cities make about 80 KB).
@@ -40,8 +37,7 @@ std::string MakeFile(int satellites, int cities, bool utf8)
                 std::to_string(i) + "\r\n";
     file += "\r\n[City]\r\n";
     for (int i = 0; i < cities; ++i)
-        file += CityName(i) + "=" + std::to_string(73 + i % 60) + ".40, " + std::to_string(18 + i % 35) +
-                ".90\r\n";
+        file += CityName(i) + "=" + std::to_string(73 + i % 60) + ".40, " + std::to_string(18 + i % 35) + ".90\r\n";
     return utf8 ? datafile::GbkToUtf8(file) : file;
 }
 

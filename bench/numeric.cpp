@@ -42,37 +42,19 @@ void ConvertTexts(benchmark::State &state, Convert convert)
     state.SetItemsProcessed(state.iterations() * std::size(CoordinateTexts));
 }
 
-void ConvertWithTextToReal(char *text, long double &value)
-{
-    TextToReal(text, value);
-}
+void ConvertWithTextToReal(char *text, long double &value) { TextToReal(text, value); }
 
 // The same conversion with every shortcut off: the x87 steps alone, to see
 // what the shortcuts earn.
-void ConvertWithPlainSteps(char *text, long double &value)
-{
-    ParseReal(text, value, false);
-}
+void ConvertWithPlainSteps(char *text, long double &value) { ParseReal(text, value, false); }
 
-void ConvertWithStrtold(char *text, long double &value)
-{
-    value = std::strtold(text, nullptr);
-}
+void ConvertWithStrtold(char *text, long double &value) { value = std::strtold(text, nullptr); }
 
-void BM_TextToReal(benchmark::State &state)
-{
-    ConvertTexts(state, ConvertWithTextToReal);
-}
+void BM_TextToReal(benchmark::State &state) { ConvertTexts(state, ConvertWithTextToReal); }
 
-void BM_TextToRealPlainSteps(benchmark::State &state)
-{
-    ConvertTexts(state, ConvertWithPlainSteps);
-}
+void BM_TextToRealPlainSteps(benchmark::State &state) { ConvertTexts(state, ConvertWithPlainSteps); }
 
-void BM_strtold(benchmark::State &state)
-{
-    ConvertTexts(state, ConvertWithStrtold);
-}
+void BM_strtold(benchmark::State &state) { ConvertTexts(state, ConvertWithStrtold); }
 
 // The copying that both sides share, to read their figures net of it.
 void BM_CopyOnly(benchmark::State &state)
@@ -96,15 +78,9 @@ void ConvertOne(benchmark::State &state, Convert convert)
     }
 }
 
-void BM_TextToRealOne(benchmark::State &state)
-{
-    ConvertOne(state, ConvertWithTextToReal);
-}
+void BM_TextToRealOne(benchmark::State &state) { ConvertOne(state, ConvertWithTextToReal); }
 
-void BM_strtoldOne(benchmark::State &state)
-{
-    ConvertOne(state, ConvertWithStrtold);
-}
+void BM_strtoldOne(benchmark::State &state) { ConvertOne(state, ConvertWithStrtold); }
 
 const long double TypicalAngles[] = {42.4812345L, -12.7377L, 116.4L, 0.0000156L, 90.0L,
                                      23.9500001L, -45.77L,   0.0L,   61.37L,     -0.004L};

@@ -102,9 +102,8 @@ void TypeWord(benchmark::State &state, const std::string &word, bool chinese)
     }
     benchmark::DoNotOptimize(shown);
     state.SetItemsProcessed(std::int64_t(state.iterations() * steps.size()));
-    state.counters["seconds_per_character"] = benchmark::Counter(double(steps.size()) * double(state.iterations()),
-                                                            benchmark::Counter::kIsRate |
-                                                                benchmark::Counter::kInvert);
+    state.counters["seconds_per_character"] = benchmark::Counter(
+        double(steps.size()) * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BaselineWord(benchmark::State &state, const std::string &word, bool chinese)
@@ -122,9 +121,8 @@ void BaselineWord(benchmark::State &state, const std::string &word, bool chinese
         }
     }
     state.SetItemsProcessed(std::int64_t(state.iterations() * steps.size()));
-    state.counters["seconds_per_character"] = benchmark::Counter(double(steps.size()) * double(state.iterations()),
-                                                            benchmark::Counter::kIsRate |
-                                                                benchmark::Counter::kInvert);
+    state.counters["seconds_per_character"] = benchmark::Counter(
+        double(steps.size()) * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void CompleteChineseName(benchmark::State &state) { TypeWord(state, "北京朝阳区", true); }

@@ -7,11 +7,11 @@
 // Beside it, as the baseline, the same keystrokes on the same window and
 // file with the suggestion list switched off: what the field cost before,
 // the lookup reading the data file. The difference is what the list adds.
-#include "ui_bench_main.h"
 #include "platform/completion_popup.h"
 #include "platform/qt_bridge.h"
 #include "resources/resource_ids.h"
 #include "ui/city_field.h"
+#include "ui_bench_main.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -78,9 +78,8 @@ void TypeWord(benchmark::State &state, bool suggestions)
         state.ResumeTiming();
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * word.size());
-    state.counters["seconds_per_character"] =
-        benchmark::Counter(double(state.iterations()) * double(word.size()),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["seconds_per_character"] = benchmark::Counter(
+        double(state.iterations()) * double(word.size()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     EndDialog(window, 0);
     DestroyWindow(window);
 }
@@ -93,7 +92,4 @@ void TypeWithoutSuggestions(benchmark::State &state) { TypeWord(state, false); }
 BENCHMARK(TypeWithSuggestions)->Unit(benchmark::kMillisecond);
 BENCHMARK(TypeWithoutSuggestions)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char **argv)
-{
-    return RunWindowBenchmarks(argc, argv, "quorvel-bench-city-field");
-}
+int main(int argc, char **argv) { return RunWindowBenchmarks(argc, argv, "quorvel-bench-city-field"); }

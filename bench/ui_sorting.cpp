@@ -2,13 +2,13 @@
 // and more in a shuffled order. Beside it, the same sort of the same texts
 // held in plain arrays, each text converted once with strtold and the keys
 // sorted, as a baseline for what reading the cells and converting costs.
-#include "ui_bench_main.h"
 #include "core/field_limits.h"
 #include "platform/list_control.h"
 #include "platform/window_system.h"
 #include "resources/resource_ids.h"
 #include "ui/main_dialog.h"
 #include "ui/sorting.h"
+#include "ui_bench_main.h"
 
 #include <algorithm>
 #include <array>
@@ -74,22 +74,13 @@ void SortTable(benchmark::State &state, int column)
     DestroyWindow(window);
 }
 
-void SortRowsByLongitude(benchmark::State &state)
-{
-    SortTable(state, 1);
-}
+void SortRowsByLongitude(benchmark::State &state) { SortTable(state, 1); }
 BENCHMARK(SortRowsByLongitude)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-void SortRowsByElevation(benchmark::State &state)
-{
-    SortTable(state, 2);
-}
+void SortRowsByElevation(benchmark::State &state) { SortTable(state, 2); }
 BENCHMARK(SortRowsByElevation)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-void SortRowsByName(benchmark::State &state)
-{
-    SortTable(state, 0);
-}
+void SortRowsByName(benchmark::State &state) { SortTable(state, 0); }
 BENCHMARK(SortRowsByName)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The baseline: the same texts in cell-sized arrays, each converted once
@@ -124,7 +115,4 @@ BENCHMARK(BaselineSortArraysWithStrtold)->Arg(1000)->Arg(10000)->Arg(100000)->Un
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    return RunWindowBenchmarks(argc, argv, "quorvel-bench-sorting");
-}
+int main(int argc, char **argv) { return RunWindowBenchmarks(argc, argv, "quorvel-bench-sorting"); }

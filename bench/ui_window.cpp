@@ -8,12 +8,12 @@
 //   into plain arrays;
 // - one Chinese character typed into the city field, which looks the city
 //   up, beside reading the data file's bytes once.
-#include "ui_bench_main.h"
 #include "platform/qt_bridge.h"
 #include "platform/window_system.h"
 #include "resources/resource_ids.h"
 #include "resources/resources.h"
 #include "ui/main_dialog.h"
+#include "ui_bench_main.h"
 
 #include "angles/dish_angles.h"
 #include "datafile/atomic_file.h"
@@ -34,9 +34,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -45,16 +45,10 @@ namespace {
 const char *const Syllables[] = {"\xB1\xB1", "\xBE\xA9", "\xC9\xCF", "\xBA\xA3", "\xB9\xE3",
                                  "\xD6\xDD", "\xCE\xF7", "\xB0\xB2", "\xC4\xCF", "\xCE\xE4"};
 
-std::string CityName(int i)
-{
-    return std::string(Syllables[i % 10]) + Syllables[(i / 10) % 10] + std::to_string(i);
-}
+std::string CityName(int i) { return std::string(Syllables[i % 10]) + Syllables[(i / 10) % 10] + std::to_string(i); }
 
 // Satellite i's longitude, spread over the whole circle in tenths of a degree.
-double SatelliteLongitude(int i)
-{
-    return -180.0 + (i * 37 % 3600) * 0.1;
-}
+double SatelliteLongitude(int i) { return -180.0 + (i * 37 % 3600) * 0.1; }
 
 std::string DataFile(int cities, int satellites)
 {
@@ -129,7 +123,7 @@ int RunChild(const std::string &mode, char *program)
     }
     while (!watch.painted)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    std::_Exit(0);   // the measured start-up ends here; nothing is saved
+    std::_Exit(0); // the measured start-up ends here; nothing is saved
 }
 
 void RunChildProcess(const char *mode)
@@ -230,7 +224,7 @@ void TypeCityCharacter(benchmark::State &state)
         QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
         QApplication::sendEvent(city, &up);
     };
-    const QString character(QChar(0x5E02));   // 市
+    const QString character(QChar(0x5E02)); // 市
     for (auto _ : state) {
         press(Qt::Key_unknown, character);
         press(Qt::Key_Backspace, QString());

@@ -7,16 +7,10 @@
 #include <string_view>
 
 // A byte that opens a two-byte character.
-constexpr bool IsGbkLeadByte(unsigned char b)
-{
-    return b >= 0x81 && b <= 0xFE;
-}
+constexpr bool IsGbkLeadByte(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
 
 // A byte that may close a two-byte character (never DEL).
-constexpr bool IsGbkTrailByte(unsigned char b)
-{
-    return b >= 0x40 && b <= 0xFE && b != 0x7F;
-}
+constexpr bool IsGbkTrailByte(unsigned char b) { return b >= 0x40 && b <= 0xFE && b != 0x7F; }
 
 // Whether the bytes at i and i + 1 of text form one two-byte character.
 constexpr bool IsGbkPair(std::string_view text, std::size_t i)

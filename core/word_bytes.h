@@ -18,17 +18,11 @@ inline std::uint64_t LoadWord(const void *p)
 }
 
 // The high bits of the bytes of word that are above 127.
-constexpr std::uint64_t BytesAbove127(std::uint64_t word)
-{
-    return word & HighBitOfEveryByte;
-}
+constexpr std::uint64_t BytesAbove127(std::uint64_t word) { return word & HighBitOfEveryByte; }
 
 // The position (0 to 7) of the first byte marked in a nonzero result of
 // BytesAbove127: the lowest set bit belongs to the first byte.
-inline unsigned FirstMarkedByte(std::uint64_t marks)
-{
-    return unsigned(__builtin_ctzll(marks)) / 8;
-}
+inline unsigned FirstMarkedByte(std::uint64_t marks) { return unsigned(__builtin_ctzll(marks)) / 8; }
 
 // Whether one of the eight bytes of word is below limit (limit at most 128).
 constexpr bool HasByteBelow(std::uint64_t word, unsigned limit)

@@ -7,8 +7,8 @@
 #include <climits>
 #include <csignal>
 #include <dirent.h>
-#include <new>
 #include <fcntl.h>
+#include <new>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -241,8 +241,8 @@ void RemoveLeftovers(const std::string &path)
     errno = error;
 }
 
-ReplaceOutcome ReplaceFile(const std::string &path, const std::vector<std::string_view> &pieces,
-                           const struct stat *old, std::string_view oldBytes)
+ReplaceOutcome ReplaceFile(const std::string &path, const std::vector<std::string_view> &pieces, const struct stat *old,
+                           std::string_view oldBytes)
 {
     if (old && !S_ISREG(old->st_mode)) {
         errno = S_ISDIR(old->st_mode) ? EISDIR : EINVAL;

@@ -44,8 +44,8 @@ enum class ReplaceOutcome {
 // written back should that fail. Before all this, the temporary files that
 // writers no longer running left in the directory are removed. Every
 // outcome but Replaced leaves errno telling why.
-ReplaceOutcome ReplaceFile(const std::string &path, const std::vector<std::string_view> &pieces,
-                           const struct stat *old, std::string_view oldBytes);
+ReplaceOutcome ReplaceFile(const std::string &path, const std::vector<std::string_view> &pieces, const struct stat *old,
+                           std::string_view oldBytes);
 
 // Removes the temporary files of earlier replacements of the file at path
 // whose writing process has ended.

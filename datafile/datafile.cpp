@@ -158,15 +158,9 @@ void ForgetParsedFile()
 
 } // namespace
 
-void SetDataFilePath(const std::string &path)
-{
-    dataFilePath = path.empty() ? std::string(DataFileName) : path;
-}
+void SetDataFilePath(const std::string &path) { dataFilePath = path.empty() ? std::string(DataFileName) : path; }
 
-const std::string &DataFilePath()
-{
-    return dataFilePath;
-}
+const std::string &DataFilePath() { return dataFilePath; }
 
 std::vector<SatelliteEntry> LoadDataFile()
 {

@@ -28,10 +28,7 @@ std::string_view Trim(std::string_view s)
 }
 
 // Whether one of the eight bytes of a word is below 14.
-inline bool HasByteBelow14(std::uint64_t word)
-{
-    return HasByteBelow(word, 14);
-}
+inline bool HasByteBelow14(std::uint64_t word) { return HasByteBelow(word, 14); }
 
 // Whether a text holds no byte below 14, so no zero byte and no line break.
 bool OneLineAlready(std::string_view text)
@@ -147,8 +144,8 @@ namespace {
 
 // The line scan behind FindProfileValue for names with ASCII letters, which
 // may stand in the file in any letter case.
-bool ScanLines(std::string_view bytes, std::size_t start, std::string_view wantedSection,
-               std::string_view wantedKey, bool utf8, std::string_view &value)
+bool ScanLines(std::string_view bytes, std::size_t start, std::string_view wantedSection, std::string_view wantedKey,
+               bool utf8, std::string_view &value)
 {
     const char first = Lower(wantedKey[0]);
     const char *p = bytes.data() + start;
@@ -179,8 +176,8 @@ bool ScanLines(std::string_view bytes, std::size_t start, std::string_view wante
 
 } // namespace
 
-bool FindProfileValue(std::string_view bytes, std::string_view section, std::string_view key,
-                      std::string_view &value, bool &utf8)
+bool FindProfileValue(std::string_view bytes, std::string_view section, std::string_view key, std::string_view &value,
+                      bool &utf8)
 {
     utf8 = LooksLikeUtf8(bytes);
     const std::string wantedSection = WantedName(section, utf8);
@@ -223,8 +220,8 @@ bool FindProfileValue(std::string_view bytes, std::string_view section, std::str
             const std::size_t end = lineEnd(at);
             const std::string_view line = bytes.substr(begin, end - begin);
             const LineSyntax syntax = ClassifyLine(line, utf8);
-            inSection = NamesEqual(line.substr(syntax.nameBegin, syntax.nameEnd - syntax.nameBegin),
-                                    wantedSection, utf8);
+            inSection =
+                NamesEqual(line.substr(syntax.nameBegin, syntax.nameEnd - syntax.nameBegin), wantedSection, utf8);
             sectionsDone = end;
         }
         const std::size_t begin = lineBegin(hit);
@@ -310,8 +307,8 @@ ProfileFile::ProfileFile(std::string bytes) : bytes_(std::move(bytes))
             header.syntax = ClassifyLine(header.text, utf8_);
             header.classified = true;
             const std::size_t index = InsertAfter(tail_, header);
-            const std::string folded = Fold(
-                header.text.substr(header.syntax.nameBegin, header.syntax.nameEnd - header.syntax.nameBegin));
+            const std::string folded =
+                Fold(header.text.substr(header.syntax.nameBegin, header.syntax.nameEnd - header.syntax.nameBegin));
             auto [it, added] = sectionIds_.try_emplace(folded, sections_.size());
             if (added)
                 sections_.emplace_back();
@@ -577,8 +574,8 @@ std::string ProfileFile::ReadKey(std::string_view section, std::string_view key,
     if (it == found->keys.end())
         return std::string(fallback);
     const Line &line = lines_[it->second];
-    return DeliverValue(
-        line.text.substr(line.syntax.valueBegin, line.syntax.valueEnd - line.syntax.valueBegin), utf8_, size);
+    return DeliverValue(line.text.substr(line.syntax.valueBegin, line.syntax.valueEnd - line.syntax.valueBegin), utf8_,
+                        size);
 }
 
 void ProfileFile::ForEachEntry(std::string_view section,
@@ -657,7 +654,10 @@ private:
 // filling and the size checks of appending to a string piece by piece.
 class ByteSink {
 public:
-    explicit ByteSink(std::size_t capacity) : data_(std::make_unique_for_overwrite<char[]>(capacity)), capacity_(capacity) {}
+    explicit ByteSink(std::size_t capacity)
+        : data_(std::make_unique_for_overwrite<char[]>(capacity)), capacity_(capacity)
+    {
+    }
     // Makes room for n more bytes.
     void Reserve(std::size_t n)
     {
@@ -765,8 +765,9 @@ void ProfileFile::ReplaceSection(std::string_view section, std::size_t count,
     });
 }
 
-void ProfileFile::ReplaceSectionPairs(std::string_view section, std::size_t count,
-                                      const std::function<std::pair<std::string_view, std::string_view>(std::size_t)> &pair)
+void ProfileFile::ReplaceSectionPairs(
+    std::string_view section, std::size_t count,
+    const std::function<std::pair<std::string_view, std::string_view>(std::size_t)> &pair)
 {
     const auto join = [&](std::size_t i, std::string &value) {
         const auto [first, second] = pair(i);

@@ -57,8 +57,8 @@ std::string DeliverValue(std::string_view raw, bool utf8, std::size_t size);
 
 // One key looked up straight in a file's bytes, without building anything.
 // Returns whether the key is present; value receives the raw value bytes.
-bool FindProfileValue(std::string_view bytes, std::string_view section, std::string_view key,
-                      std::string_view &value, bool &utf8);
+bool FindProfileValue(std::string_view bytes, std::string_view section, std::string_view key, std::string_view &value,
+                      bool &utf8);
 
 // A whole file, parsed once, changed in memory and turned back into bytes.
 class ProfileFile {
@@ -74,8 +74,7 @@ public:
 
     // The key's value cut to size - 1 bytes, or fallback when the key or its
     // section is missing. A present key with an empty value gives "".
-    std::string ReadKey(std::string_view section, std::string_view key, std::string_view fallback,
-                        std::size_t size);
+    std::string ReadKey(std::string_view section, std::string_view key, std::string_view fallback, std::size_t size);
 
     // Calls visit(key, value) for the section's entries in file order (every
     // line of the section's name), with the raw texts of the file (see
@@ -159,7 +158,7 @@ private:
     std::size_t head_ = NoLine, tail_ = NoLine;
     std::vector<Section> sections_;
     std::unordered_map<std::string, std::size_t> sectionIds_; // folded name -> index
-    std::vector<std::unique_ptr<char[]>> chunks_;               // texts of added or changed lines
+    std::vector<std::unique_ptr<char[]>> chunks_;             // texts of added or changed lines
     char *chunkPos_ = nullptr;
     std::size_t chunkLeft_ = 0;
 };

@@ -12,8 +12,8 @@ namespace datafile {
 namespace {
 
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
-constexpr std::string_view ReplacementUtf8 = "\xEF\xBF\xBD";     // U+FFFD
-constexpr std::string_view ReplacementGb = "\x84\x31\xA4\x37";   // U+FFFD in GB18030
+constexpr std::string_view ReplacementUtf8 = "\xEF\xBF\xBD";   // U+FFFD
+constexpr std::string_view ReplacementGb = "\x84\x31\xA4\x37"; // U+FFFD in GB18030
 
 unsigned char Byte(std::string_view s, std::size_t i) { return static_cast<unsigned char>(s[i]); }
 
@@ -124,8 +124,7 @@ enum class Direction { Utf8ToGbk, Utf8ToGb18030, GbkToUtf8, Gb18030ToUtf8 };
 
 const Converter &Conversion(Direction direction)
 {
-    static const Converter all[] = {
-        {"GBK", "UTF-8"}, {"GB18030", "UTF-8"}, {"UTF-8", "GBK"}, {"UTF-8", "GB18030"}};
+    static const Converter all[] = {{"GBK", "UTF-8"}, {"GB18030", "UTF-8"}, {"UTF-8", "GBK"}, {"UTF-8", "GB18030"}};
     return all[static_cast<int>(direction)];
 }
 
@@ -237,7 +236,8 @@ std::string Utf8ToGbk(std::string_view text)
             continue;
         }
         const std::string_view ch = text.substr(i, n);
-        if (!Conversion(Direction::Utf8ToGbk).Convert(ch, out) && !Conversion(Direction::Utf8ToGb18030).Convert(ch, out))
+        if (!Conversion(Direction::Utf8ToGbk).Convert(ch, out) &&
+            !Conversion(Direction::Utf8ToGb18030).Convert(ch, out))
             out += ReplacementGb;
         i += n;
     }

@@ -40,10 +40,7 @@ inline constexpr long double ShortcutSignificandLimit = 0x1p50L;
 // floor(b * log10 2) as (b * 78913) >> 18: 78913 / 2^18 lies within 2^-20
 // of log10 2, which keeps the floor exact for every |b| below 1600, far
 // beyond the binary exponents of the decades here.
-constexpr int DecadeOfBinaryExponent(int binary)
-{
-    return (binary * 78913) >> 18;
-}
+constexpr int DecadeOfBinaryExponent(int binary) { return (binary * 78913) >> 18; }
 
 // Decade bounds: 10^k widened by the margin on either side, for k from
 // ShortcutLowest to ShortcutHighest + 1.
@@ -62,15 +59,9 @@ struct DecadeBounds {
 
 inline constexpr DecadeBounds Decades;
 
-inline long double DecadeAbove(int k)
-{
-    return Decades.above[k - ShortcutLowest];
-}
+inline long double DecadeAbove(int k) { return Decades.above[k - ShortcutLowest]; }
 
-inline long double DecadeBelow(int k)
-{
-    return Decades.below[k - ShortcutLowest];
-}
+inline long double DecadeBelow(int k) { return Decades.below[k - ShortcutLowest]; }
 
 } // namespace format_shortcut_detail
 

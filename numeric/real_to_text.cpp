@@ -81,8 +81,8 @@ void CopyText(char *text, const char (&fixed)[Size])
 
 // Writes a normal value; negative and binary (the unbiased binary exponent)
 // come from its encoding.
-void FormatNormal(long double value, bool negative, int binary, char *text, unsigned digits,
-                  int decimals, bool shortcuts)
+void FormatNormal(long double value, bool negative, int binary, char *text, unsigned digits, int decimals,
+                  bool shortcuts)
 {
     if (digits == 0)
         digits = DefaultBudget;
@@ -106,9 +106,8 @@ void FormatNormal(long double value, bool negative, int binary, char *text, unsi
     std::int64_t budget = digits;
     std::uint32_t precision = digits - 2;
     std::int64_t integerDigits = 1;
-    const bool exponentForm =
-        e > 0 ? !(static_cast<std::int64_t>(e) + 1 < digits && e + 1 <= MostPlainIntegerDigits)
-              : e < LowestPlainExponent;
+    const bool exponentForm = e > 0 ? !(static_cast<std::int64_t>(e) + 1 < digits && e + 1 <= MostPlainIntegerDigits)
+                                    : e < LowestPlainExponent;
     if (!exponentForm) {
         integerDigits = e + 1;
     } else {

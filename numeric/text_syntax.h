@@ -3,15 +3,9 @@
 #pragma once
 
 // The digit's value, or above 9 for any byte that is not a digit.
-inline unsigned DigitValue(char c)
-{
-    return static_cast<unsigned char>(c - '0');
-}
+inline unsigned DigitValue(char c) { return static_cast<unsigned char>(c - '0'); }
 
-inline bool IsDigit(char c)
-{
-    return DigitValue(c) <= 9;
-}
+inline bool IsDigit(char c) { return DigitValue(c) <= 9; }
 
 // Removes the spaces from p on, terminator included, in place.
 inline void RemoveSpaces(char *p)

@@ -23,7 +23,4 @@ int ParseReal(char *text, long double &value, bool shortcuts)
     return TextToRealByX87Steps(text, value);
 }
 
-int TextToReal(char *text, long double &value)
-{
-    return ParseReal(text, value, true);
-}
+int TextToReal(char *text, long double &value) { return ParseReal(text, value, true); }

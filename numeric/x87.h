@@ -89,10 +89,7 @@ inline std::uint16_t X87ControlWord()
     return cw;
 }
 
-inline void X87LoadControlWord(std::uint16_t cw)
-{
-    asm volatile("fldcw %0" : : "m"(cw) : "memory");
-}
+inline void X87LoadControlWord(std::uint16_t cw) { asm volatile("fldcw %0" : : "m"(cw) : "memory"); }
 
 // Loads the default control word unless it is already in force: a control
 // word load is far slower than reading it.
@@ -102,10 +99,7 @@ inline void X87SetDefaultControl()
         X87LoadControlWord(X87DefaultControl);
 }
 
-inline void X87ClearFlags()
-{
-    asm volatile("fnclex" : : : "memory");
-}
+inline void X87ClearFlags() { asm volatile("fnclex" : : : "memory"); }
 
 // The state a freshly initialised unit has (control word 037F, no flags),
 // without emptying the register stack the compiler may be using.

@@ -90,10 +90,7 @@ inline std::int64_t X87ToInt64(long double x)
 // give a not-a-number.
 inline constexpr long double X87TrigArgumentLimit = 0x1p63L;
 
-inline bool X87TrigInRange(long double x)
-{
-    return __builtin_fabsl(x) < X87TrigArgumentLimit;
-}
+inline bool X87TrigInRange(long double x) { return __builtin_fabsl(x) < X87TrigArgumentLimit; }
 
 inline long double X87ReduceAngle(long double x)
 {

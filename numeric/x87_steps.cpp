@@ -74,7 +74,4 @@ int TextToRealByX87Steps(char *text, long double &value)
     return 1;
 }
 
-long double PowerOfTen(long double x)
-{
-    return PowerOfTenByX87Steps(x);
-}
+long double PowerOfTen(long double x) { return PowerOfTenByX87Steps(x); }

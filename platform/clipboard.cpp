@@ -19,7 +19,7 @@ struct ClipboardState {
     bool open = false;
     bool emptied = false;
     HWND owner = nullptr;
-    HGLOBAL text = nullptr;   // the block handed over, until the clipboard closes
+    HGLOBAL text = nullptr; // the block handed over, until the clipboard closes
 };
 
 ClipboardState Clipboard;

@@ -11,7 +11,7 @@ using HGLOBAL = void *;
 enum : UINT {
     GMEM_MOVEABLE = 0x2,
     GMEM_ZEROINIT = 0x40,
-    CF_TEXT = 1,   // GBK text ending with a zero byte
+    CF_TEXT = 1, // GBK text ending with a zero byte
 };
 
 HGLOBAL GlobalAlloc(UINT flags, std::size_t bytes);

@@ -12,8 +12,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
-#include <QScrollBar>
 #include <QScreen>
+#include <QScrollBar>
 
 #include <algorithm>
 
@@ -34,9 +34,8 @@ public:
         list_->setUniformItemSizes(true);
         list_->setFont(line->font());
         list_->setObjectName(QStringLiteral("completion"));
-        QObject::connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
-            Take(list_->row(item));
-        });
+        QObject::connect(list_, &QListWidget::itemClicked, this,
+                         [this](QListWidgetItem *item) { Take(list_->row(item)); });
         QObject::connect(line, &QLineEdit::textEdited, this, [this] { Typed(); });
         line->installEventFilter(this);
         line->window()->installEventFilter(this);
@@ -98,7 +97,7 @@ public:
     void Hide()
     {
         items_.clear();
-        if (list_) {   // gone already while the window is being destroyed
+        if (list_) { // gone already while the window is being destroyed
             list_->hide();
             list_->clear();
         }
@@ -174,7 +173,7 @@ protected:
             Move(std::min(count - 1, current + VisibleRows));
             break;
         case Qt::Key_Up:
-            Move(current - 1);   // from the first row back to the field
+            Move(current - 1); // from the first row back to the field
             break;
         case Qt::Key_PageUp:
             Move(current < 0 ? -1 : std::max(0, current - VisibleRows));
@@ -226,7 +225,7 @@ private:
 
     HWND edit_;
     QLineEdit *line_;
-    QPointer<QListWidget> list_;   // a window of its own, owned by the dialog
+    QPointer<QListWidget> list_; // a window of its own, owned by the dialog
     std::vector<std::string> items_;
 };
 

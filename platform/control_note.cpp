@@ -27,7 +27,7 @@ public:
     {
         // Found by name: the class has no meta-object of its own to cast by.
         for (QLabel *l : control->parentWidget()->findChildren<QLabel *>(QStringLiteral("quorvel-note"),
-                                                                        Qt::FindDirectChildrenOnly))
+                                                                         Qt::FindDirectChildrenOnly))
             if (auto *n = static_cast<NoteLabel *>(l); n->control_ == control)
                 return n;
         return create ? new NoteLabel(control, control->parentWidget()) : nullptr;

@@ -9,8 +9,8 @@
 #include <string>
 
 enum class NotePlace {
-    LeftOf,   // a framed box ending at the left edge of beside (or of the control)
-    Below,    // plain text under the control, centred on it
+    LeftOf, // a framed box ending at the left edge of beside (or of the control)
+    Below,  // plain text under the control, centred on it
 };
 
 // Shows text (GBK) as the control's note; an empty text removes it.

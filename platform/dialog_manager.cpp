@@ -71,7 +71,7 @@ void DestroyDialog(DialogObject *d)
         d->window->hide();
     DestroyMenu(d->menu);
     d->menu = nullptr;
-    delete d->window;   // the control widgets go with it
+    delete d->window; // the control widgets go with it
     d->window = nullptr;
     for (WindowObject *c : d->children)
         delete c;
@@ -167,10 +167,7 @@ DialogObject *BuildDialog(int id, HWND owner, DLGPROC proc, LPARAM param, bool m
 
 DialogObject::DialogObject() : WindowObject(Kind::Dialog) {}
 
-DialogObject::~DialogObject()
-{
-    delete fontHandle;
-}
+DialogObject::~DialogObject() { delete fontHandle; }
 
 LRESULT DialogObject::Handle(UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -194,10 +191,7 @@ LRESULT DialogObject::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
-QString DialogObject::ScreenText() const
-{
-    return window ? window->windowTitle() : shown;
-}
+QString DialogObject::ScreenText() const { return window ? window->windowTitle() : shown; }
 
 void DialogObject::PutOnScreen(const QString &text)
 {
@@ -293,7 +287,7 @@ BOOL DestroyWindow(HWND window)
 {
     DialogObject *d = LiveDialog(window);
     if (!d || d->loop)
-        return FALSE;   // only dialogs are destroyed; a modal one ends through EndDialog
+        return FALSE; // only dialogs are destroyed; a modal one ends through EndDialog
     DestroyDialog(d);
     return TRUE;
 }

@@ -53,7 +53,7 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object)
         return nullptr;
     HGDIOBJ previous = dc->selected;
     if (object->kind == GdiObject::Kind::Font) {
-        dc->font = object->font;   // the context keeps its own copy
+        dc->font = object->font; // the context keeps its own copy
         dc->selected = object;
     }
     return previous;

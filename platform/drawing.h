@@ -6,8 +6,11 @@
 
 #include "platform/window_system.h"
 
-using COLORREF = DWORD;   // 0x00BBGGRR
-constexpr COLORREF RGB(unsigned r, unsigned g, unsigned b) { return COLORREF((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16)); }
+using COLORREF = DWORD; // 0x00BBGGRR
+constexpr COLORREF RGB(unsigned r, unsigned g, unsigned b)
+{
+    return COLORREF((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
+}
 
 struct DrawingContext;
 using HDC = DrawingContext *;
@@ -17,12 +20,12 @@ using HFONT = GdiObject *;
 using HBRUSH = GdiObject *;
 
 struct LOGFONT {
-    int height;          // negative: character height in pixels; 0: default
-    int weight;          // 400 normal, 700 bold
+    int height; // negative: character height in pixels; 0: default
+    int weight; // 400 normal, 700 bold
     unsigned char italic;
     unsigned char underline;
     unsigned char strikeOut;
-    char faceName[32];   // GBK
+    char faceName[32]; // GBK
 };
 
 enum : int {
@@ -30,11 +33,11 @@ enum : int {
     COLOR_MENU = 4,
 };
 
-COLORREF SetTextColor(HDC dc, COLORREF colour);   // returns the previous one
+COLORREF SetTextColor(HDC dc, COLORREF colour); // returns the previous one
 COLORREF SetBkColor(HDC dc, COLORREF colour);
-HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);     // a font; returns the previous one
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ object); // a font; returns the previous one
 HFONT CreateFontIndirect(const LOGFONT *font);
-int GetObject(HGDIOBJ object, int size, void *buffer);   // a font into a LOGFONT; returns bytes
-BOOL DeleteObject(HGDIOBJ object);                // stock objects are never deleted
+int GetObject(HGDIOBJ object, int size, void *buffer); // a font into a LOGFONT; returns bytes
+BOOL DeleteObject(HGDIOBJ object);                     // stock objects are never deleted
 HGDIOBJ GetStockObject(int which);
 COLORREF GetSysColor(int which);

@@ -10,19 +10,16 @@
 
 namespace {
 
-std::size_t GbkBytes(const QString &text)
-{
-    return UnicodeToGbk(text).size();
-}
+std::size_t GbkBytes(const QString &text) { return UnicodeToGbk(text).size(); }
 
 struct EditObject : WindowObject {
     EditObject() : WindowObject(Kind::Edit) {}
 
     QLineEdit *line = nullptr;
     QPlainTextEdit *multi = nullptr;
-    std::size_t limit = 0;        // typing limit in GBK bytes, 0: none
+    std::size_t limit = 0; // typing limit in GBK bytes, 0: none
     bool focusNoticed = false;
-    QString last;                 // the text as of the last notification
+    QString last; // the text as of the last notification
 
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override
     {
@@ -163,10 +160,7 @@ struct EditObject : WindowObject {
 
 // Focus changes caused by a popup menu opening over the field are not real
 // focus changes: the field keeps the keyboard once the menu closes.
-bool RealFocusChange(const QFocusEvent *event)
-{
-    return event->reason() != Qt::PopupFocusReason;
-}
+bool RealFocusChange(const QFocusEvent *event) { return event->reason() != Qt::PopupFocusReason; }
 
 // A Qt field that reports real focus changes to its edit object.
 template <typename Field>
@@ -219,7 +213,7 @@ WindowObject *MakeEdit(QWidget *parent, const ControlTemplate &t)
     if (t.style & ES_MULTILINE) {
         auto *w = new EditText(e, parent);
         w->setLineWrapMode((t.style & (WS_HSCROLL | ES_AUTOHSCROLL)) ? QPlainTextEdit::NoWrap
-                                                                       : QPlainTextEdit::WidgetWidth);
+                                                                     : QPlainTextEdit::WidgetWidth);
         w->setVerticalScrollBarPolicy((t.style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
         w->setTabChangesFocus(true);
         w->setReadOnly(t.style & ES_READONLY);

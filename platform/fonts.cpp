@@ -33,10 +33,7 @@ QFont DialogFont(const char *face, int pointSize)
     return font;
 }
 
-QStringList CjkFamilies()
-{
-    return {QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("Noto Sans CJK SC")};
-}
+QStringList CjkFamilies() { return {QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("Noto Sans CJK SC")}; }
 
 QStringList MonoCjkFamilies()
 {
@@ -51,7 +48,8 @@ DialogUnits MeasureDialogUnits(const QFont &font)
 {
     // The average width of the Latin letters, rounded, and the line height.
     const QFontMetrics metrics(font);
-    const int width52 = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    const int width52 =
+        metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     return DialogUnits{(width52 / 26 + 1) / 2, metrics.height()};
 }
 

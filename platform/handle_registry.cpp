@@ -39,10 +39,7 @@ DialogObject *LiveDialog(HWND window)
     return static_cast<DialogObject *>(window);
 }
 
-void RegisterWindow(WindowObject *window)
-{
-    LiveWindows().insert(window);
-}
+void RegisterWindow(WindowObject *window) { LiveWindows().insert(window); }
 
 void UnregisterWindow(WindowObject *window)
 {
@@ -51,10 +48,7 @@ void UnregisterWindow(WindowObject *window)
         LastLiveWindow = nullptr;
 }
 
-QWidget *WidgetOf(HWND window)
-{
-    return IsLiveWindow(window) ? window->widget.data() : nullptr;
-}
+QWidget *WidgetOf(HWND window) { return IsLiveWindow(window) ? window->widget.data() : nullptr; }
 
 HWND WindowOf(const QWidget *widget)
 {

@@ -5,8 +5,8 @@
 #include "platform/list_control.h"
 #include "platform/menu.h"
 #include "platform/qt_bridge.h"
-#include "platform/window_system.h"
 #include "platform/templates.h"
+#include "platform/window_system.h"
 
 #include <QFont>
 #include <QIcon>
@@ -45,7 +45,7 @@ struct WindowObject {
 
     Kind kind;
     QPointer<QWidget> widget;
-    DialogObject *dialog = nullptr;   // the dialog a control belongs to
+    DialogObject *dialog = nullptr; // the dialog a control belongs to
     int id = -1;
     DWORD style = 0;
     DWORD exStyle = 0;
@@ -98,8 +98,8 @@ struct DialogObject : WindowObject {
     DialogUnits units;
     QFont font;
     HFONT fontHandle = nullptr;
-    std::vector<WindowObject *> children;   // controls in creation order, owned
-    std::vector<WindowObject *> owned;      // other windows it owns (tooltips)
+    std::vector<WindowObject *> children; // controls in creation order, owned
+    std::vector<WindowObject *> owned;    // other windows it owns (tooltips)
     // While the left button is down after a press in the client area: the
     // control that took the press (nullptr: the dialog itself). It keeps
     // the mouse until the release, which is reported to it.
@@ -159,10 +159,7 @@ const DialogTemplate *FindDialogTemplate(int id);
 const MenuTemplate *FindMenuTemplate(int id);
 
 // A point as the low and high words of a message parameter.
-inline LPARAM PointParam(const QPoint &p)
-{
-    return MAKELPARAM(unsigned(p.x()), unsigned(p.y()));
-}
+inline LPARAM PointParam(const QPoint &p) { return MAKELPARAM(unsigned(p.x()), unsigned(p.y())); }
 
 // Builders of the controls of a dialog from their templates, one per kind.
 WindowObject *MakeEdit(QWidget *parent, const ControlTemplate &t);

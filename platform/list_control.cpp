@@ -1,7 +1,7 @@
 // The report-view list control over a table model of GBK cells.
+#include "platform/list_control.h"
 #include "platform/gbk.h"
 #include "platform/internal.h"
-#include "platform/list_control.h"
 
 #include <QAbstractTableModel>
 #include <QContextMenuEvent>
@@ -47,15 +47,16 @@ class RowModel : public QAbstractTableModel {
 public:
     std::vector<Column> columns;
     std::vector<Row> rows;
-    int changedTop = -1, changedBottom = -1, changedLeft = -1, changedRight = -1;   // not yet announced
-    QAbstractItemView *view = nullptr;   // the view showing the rows
+    int changedTop = -1, changedBottom = -1, changedLeft = -1, changedRight = -1; // not yet announced
+    QAbstractItemView *view = nullptr;                                            // the view showing the rows
 
     int rowCount(const QModelIndex &parent) const override { return parent.isValid() ? 0 : int(rows.size()); }
     int columnCount(const QModelIndex &parent) const override { return parent.isValid() ? 0 : int(columns.size()); }
 
     QVariant data(const QModelIndex &index, int role) const override
     {
-        if (!index.isValid() || std::size_t(index.row()) >= rows.size() || std::size_t(index.column()) >= columns.size())
+        if (!index.isValid() || std::size_t(index.row()) >= rows.size() ||
+            std::size_t(index.column()) >= columns.size())
             return {};
         if (role == Qt::DisplayRole) {
             const Cell &c = rows[std::size_t(index.row())].cells[std::size_t(index.column())];
@@ -134,7 +135,8 @@ public:
         if (changedTop < 0) {
             changedTop = changedBottom = row;
             changedLeft = changedRight = column;
-            QMetaObject::invokeMethod(this, [this] { AnnounceChanges(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { AnnounceChanges(); }, Qt::QueuedConnection);
         } else {
             changedTop = std::min(changedTop, row);
             changedBottom = std::max(changedBottom, row);
@@ -232,7 +234,7 @@ struct ListObject : WindowObject {
 
     ListView *view = nullptr;
     RowModel *model = nullptr;
-    DWORD listStyles = 0;   // LVS_EX_*
+    DWORD listStyles = 0; // LVS_EX_*
 
     int Count() const { return int(model->rows.size()); }
     bool ValidRow(int row) const { return row >= 0 && row < Count(); }
@@ -354,9 +356,9 @@ struct ListObject : WindowObject {
     {
         const QModelIndex i = model->index(row, 0);
         if (mask & LVIS_SELECTED)
-            view->selectionModel()->select(i, ((state & LVIS_SELECTED) ? QItemSelectionModel::Select
-                                                                       : QItemSelectionModel::Deselect) |
-                                                  QItemSelectionModel::Rows);
+            view->selectionModel()->select(
+                i, ((state & LVIS_SELECTED) ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) |
+                       QItemSelectionModel::Rows);
         if ((mask & LVIS_FOCUSED) && (state & LVIS_FOCUSED))
             view->selectionModel()->setCurrentIndex(i, QItemSelectionModel::NoUpdate);
     }
@@ -372,8 +374,9 @@ struct ListObject : WindowObject {
         std::vector<LPARAM> values(model->rows.size());
         for (std::size_t i = 0; i < values.size(); ++i)
             values[i] = model->rows[i].value;
-        std::stable_sort(order.begin(), order.end(),
-                         [&](int a, int b) { return compare(values[std::size_t(a)], values[std::size_t(b)], parameter) < 0; });
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            return compare(values[std::size_t(a)], values[std::size_t(b)], parameter) < 0;
+        });
         model->Reorder(order);
         return TRUE;
     }

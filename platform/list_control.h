@@ -7,19 +7,19 @@
 #include "platform/window_system.h"
 
 enum : UINT {
-    LVM_GETITEMCOUNT = 0x1004,           // returns the number of rows
-    LVM_SETITEM = 0x1006,                // lParam: const ListItem *; text and/or item value
-    LVM_INSERTITEM = 0x1007,             // lParam: const ListItem *; returns the new row's position or -1
-    LVM_DELETEITEM = 0x1008,             // wParam: row
+    LVM_GETITEMCOUNT = 0x1004, // returns the number of rows
+    LVM_SETITEM = 0x1006,      // lParam: const ListItem *; text and/or item value
+    LVM_INSERTITEM = 0x1007,   // lParam: const ListItem *; returns the new row's position or -1
+    LVM_DELETEITEM = 0x1008,   // wParam: row
     LVM_DELETEALLITEMS = 0x1009,
-    LVM_GETNEXTITEM = 0x100C,            // wParam: start (-1: from the top), lParam: LVNI_*; returns a row or -1
-    LVM_INSERTCOLUMN = 0x101B,           // wParam: position, lParam: const ListColumn *
-    LVM_SETITEMSTATE = 0x102B,           // wParam: row (-1: every row), lParam: const ListItem * (state, stateMask)
-    LVM_GETITEMTEXT = 0x102D,            // wParam: row, lParam: ListItem * (subItem, text, textMax); returns bytes
-    LVM_SORTITEMS = 0x1030,              // wParam: sort parameter, lParam: ListCompare
+    LVM_GETNEXTITEM = 0x100C,  // wParam: start (-1: from the top), lParam: LVNI_*; returns a row or -1
+    LVM_INSERTCOLUMN = 0x101B, // wParam: position, lParam: const ListColumn *
+    LVM_SETITEMSTATE = 0x102B, // wParam: row (-1: every row), lParam: const ListItem * (state, stateMask)
+    LVM_GETITEMTEXT = 0x102D,  // wParam: row, lParam: ListItem * (subItem, text, textMax); returns bytes
+    LVM_SORTITEMS = 0x1030,    // wParam: sort parameter, lParam: ListCompare
     LVM_GETSELECTEDCOUNT = 0x1032,
     LVM_SETEXTENDEDLISTVIEWSTYLE = 0x1036, // wParam: mask (0: all), lParam: styles
-    LVM_GETITEMPARAM = 0x10F0,           // wParam: row; returns the item value
+    LVM_GETITEMPARAM = 0x10F0,             // wParam: row; returns the item value
 };
 
 enum : UINT {
@@ -46,20 +46,20 @@ enum : UINT {
 
 struct ListColumn {
     UINT mask;
-    int format;          // LVCFMT_*
-    int width;           // pixels
-    const char *text;    // GBK title
+    int format;       // LVCFMT_*
+    int width;        // pixels
+    const char *text; // GBK title
 };
 
 struct ListItem {
-    UINT mask;           // LVIF_*
-    int item;            // row position
-    int subItem;         // column
+    UINT mask;   // LVIF_*
+    int item;    // row position
+    int subItem; // column
     UINT state;
     UINT stateMask;
-    char *text;          // GBK; read into when getting
-    int textMax;         // room of text when getting, zero included
-    LPARAM itemValue;    // the row's 32-bit value (only the low 32 bits are kept)
+    char *text;       // GBK; read into when getting
+    int textMax;      // room of text when getting, zero included
+    LPARAM itemValue; // the row's 32-bit value (only the low 32 bits are kept)
 };
 
 // The application comparison for LVM_SORTITEMS: the two rows' item values and

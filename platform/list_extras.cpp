@@ -61,7 +61,8 @@ private:
 class ListExtras : public QObject {
 public:
     ListExtras(HWND list, QTreeView *view)
-        : QObject(view), list_(list), view_(view), viewport_(view->viewport()), headerViewport_(view->header()->viewport())
+        : QObject(view), list_(list), view_(view), viewport_(view->viewport()),
+          headerViewport_(view->header()->viewport())
     {
         setObjectName(QStringLiteral("quorvel-list-extras"));
     }
@@ -205,8 +206,7 @@ private:
             help->ignore();
             return true;
         }
-        QToolTip::showText(help->globalPos(), lines.join(QLatin1Char('\n')), view_->viewport(),
-                           view_->visualRect(i));
+        QToolTip::showText(help->globalPos(), lines.join(QLatin1Char('\n')), view_->viewport(), view_->visualRect(i));
         return true;
     }
 

@@ -15,8 +15,8 @@ enum : UINT {
 };
 
 enum : UINT {
-    NM_DBLCLK = UINT(-3),      // ListNotify: the row double-clicked (-1 below the last)
-    LVN_KEYDOWN = UINT(-155),  // ListKeyNotify: a key pressed while the list has the focus
+    NM_DBLCLK = UINT(-3),     // ListNotify: the row double-clicked (-1 below the last)
+    LVN_KEYDOWN = UINT(-155), // ListKeyNotify: a key pressed while the list has the focus
 };
 
 // Key numbers in ListKeyNotify.

@@ -25,14 +25,11 @@ HGLOBAL GlobalAlloc(UINT flags, std::size_t bytes)
     return new Block{bytes, data};
 }
 
-void *GlobalLock(HGLOBAL block)
-{
-    return block ? static_cast<Block *>(block)->data : nullptr;
-}
+void *GlobalLock(HGLOBAL block) { return block ? static_cast<Block *>(block)->data : nullptr; }
 
 BOOL GlobalUnlock(HGLOBAL block)
 {
-    (void)block;   // no lock count is kept: FALSE means unlocked
+    (void)block; // no lock count is kept: FALSE means unlocked
     return FALSE;
 }
 
@@ -46,12 +43,6 @@ HGLOBAL GlobalFree(HGLOBAL block)
     return nullptr;
 }
 
-std::size_t GlobalSize(HGLOBAL block)
-{
-    return block ? static_cast<Block *>(block)->size : 0;
-}
+std::size_t GlobalSize(HGLOBAL block) { return block ? static_cast<Block *>(block)->size : 0; }
 
-std::size_t GlobalBlocksInUse()
-{
-    return LiveBlocks;
-}
+std::size_t GlobalBlocksInUse() { return LiveBlocks; }

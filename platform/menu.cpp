@@ -4,15 +4,15 @@
 #include "platform/qt_bridge.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QKeySequence>
-#include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
 
 struct MenuObject {
     MenuObject *root = nullptr;
-    DialogObject *dialog = nullptr;   // the window the menu bar belongs to
+    DialogObject *dialog = nullptr; // the window the menu bar belongs to
     QMenuBar *bar = nullptr;
     QMenu *popup = nullptr;
     std::vector<QAction *> items;     // by position, separators included
@@ -133,13 +133,10 @@ MenuObject *CreateMenuBar(DialogObject *dialog, const MenuTemplate &t)
 
 void DestroyMenu(MenuObject *menu)
 {
-    delete menu;   // the Qt menus go with the dialog's widgets
+    delete menu; // the Qt menus go with the dialog's widgets
 }
 
-QMenu *PopupOf(HMENU menu)
-{
-    return menu ? menu->popup : nullptr;
-}
+QMenu *PopupOf(HMENU menu) { return menu ? menu->popup : nullptr; }
 
 HMENU GetMenu(HWND window)
 {

@@ -4,8 +4,8 @@
 #include "platform/window_system.h"
 
 enum class MenuKeyUse {
-    Chooses,   // the key chooses the item while the window is active
-    Shown,     // the key is only shown; the control that has the focus acts on it
+    Chooses, // the key chooses the item while the window is active
+    Shown,   // the key is only shown; the control that has the focus acts on it
 };
 
 // Puts the key (as written in a menu: "Ctrl+Q", "F1", "Del") beside the

@@ -9,8 +9,7 @@
 
 #include <map>
 
-struct ModuleObject {
-};
+struct ModuleObject {};
 
 QPointer<QWidget> CursorTarget;
 
@@ -30,20 +29,11 @@ const T *FindById(std::span<const T> table, int id)
 
 } // namespace
 
-void InstallResources(const ResourceTables &tables)
-{
-    Installed = tables;
-}
+void InstallResources(const ResourceTables &tables) { Installed = tables; }
 
-const DialogTemplate *FindDialogTemplate(int id)
-{
-    return FindById(Installed.dialogs, id);
-}
+const DialogTemplate *FindDialogTemplate(int id) { return FindById(Installed.dialogs, id); }
 
-const MenuTemplate *FindMenuTemplate(int id)
-{
-    return FindById(Installed.menus, id);
-}
+const MenuTemplate *FindMenuTemplate(int id) { return FindById(Installed.menus, id); }
 
 // The program's style, the Chinese translation of the standard buttons and
 // menus, and the dialog font for everything that is not a dialog of ours.
@@ -61,10 +51,7 @@ void InitCommonControls()
     QApplication::setFont(DialogFont(nullptr, 9));
 }
 
-HINSTANCE GetModuleHandle(const char *)
-{
-    return &TheModule;
-}
+HINSTANCE GetModuleHandle(const char *) { return &TheModule; }
 
 int LoadString(HINSTANCE, int id, char *buffer, int size)
 {

@@ -70,7 +70,7 @@ public:
                 WindowObject *pressed = ControlAt(d, d->client->mapFromGlobal(global), global);
                 d->mouseOwner = pressed && pressed->kind != WindowObject::Kind::Static ? pressed : nullptr;
             } else if (!widget->isAncestorOf(d->client)) {
-                d->mouseDown = false;   // the menu bar or the frame: none of ours
+                d->mouseDown = false; // the menu bar or the frame: none of ours
                 d->mouseOwner = nullptr;
             }
             return false;

@@ -41,7 +41,8 @@ public:
             return;
         }
         if (groupBoxFrame_.isNull())
-            groupBoxFrame_ = ReadPicture(QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png"));
+            groupBoxFrame_ =
+                ReadPicture(QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png"));
         // Below the title, or a little below the top without one.
         constexpr int TopMargin = 3;
         int top = TopMargin;
@@ -53,8 +54,9 @@ public:
 
     QIcon standardIcon(StandardPixmap icon, const QStyleOption *option, const QWidget *widget) const override
     {
-        const Qt::LayoutDirection direction =
-            option ? option->direction : widget ? widget->layoutDirection() : QGuiApplication::layoutDirection();
+        const Qt::LayoutDirection direction = option   ? option->direction
+                                              : widget ? widget->layoutDirection()
+                                                       : QGuiApplication::layoutDirection();
         if (icon == SP_ToolBarHorizontalExtensionButton && direction == Qt::LeftToRight)
             return QtIcon("toolbar-ext-h", {8, 16, 32});
         if (icon == SP_ToolBarVerticalExtensionButton)
@@ -81,7 +83,4 @@ private:
 
 } // namespace
 
-void InstallProgramStyle()
-{
-    QApplication::setStyle(new ProgramStyle);
-}
+void InstallProgramStyle() { QApplication::setStyle(new ProgramStyle); }

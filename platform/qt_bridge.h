@@ -10,6 +10,6 @@ class QMenu;
 class QMenuBar;
 
 QWidget *WidgetOf(HWND window);
-HWND WindowOf(const QWidget *widget);   // nullptr when the widget is not one of ours
+HWND WindowOf(const QWidget *widget); // nullptr when the widget is not one of ours
 QMenu *PopupOf(HMENU menu);
 QMenuBar *MenuBarOf(HWND dialog);

@@ -10,5 +10,5 @@ enum : int {
 
 // Returns a value above 32 when a handler took the address. Only addresses
 // with a scheme (https:, mailto:, ...) are opened; verb nullptr or "open".
-INT_PTR ShellExecute(HWND owner, const char *verb, const char *file, const char *parameters,
-                     const char *directory, int show);
+INT_PTR ShellExecute(HWND owner, const char *verb, const char *file, const char *parameters, const char *directory,
+                     int show);

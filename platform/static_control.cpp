@@ -134,14 +134,14 @@ WindowObject *MakeStatic(QWidget *parent, const ControlTemplate &t)
     if (type == SS_ICON) {
         if (HICON icon = LoadIcon(GetModuleHandle(nullptr), t.image)) {
             w->setPixmap(icon->pixmap);
-            w->resize(icon->pixmap.size());   // an icon static takes the icon's own size
+            w->resize(icon->pixmap.size()); // an icon static takes the icon's own size
         }
         w->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     } else if (type == SS_ETCHEDHORZ) {
         w->setFrameStyle(QFrame::HLine | QFrame::Sunken);
         w->setFixedHeight(2);
     } else {
-        const Qt::Alignment horizontal = type == SS_CENTER ? Qt::AlignHCenter
+        const Qt::Alignment horizontal = type == SS_CENTER  ? Qt::AlignHCenter
                                          : type == SS_RIGHT ? Qt::AlignRight
                                                             : Qt::AlignLeft;
         w->setAlignment(horizontal | Qt::AlignTop);

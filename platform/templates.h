@@ -8,31 +8,31 @@
 #include <span>
 
 struct ControlTemplate {
-    const char *className;   // WC_EDIT, WC_BUTTON, WC_STATIC, WC_LISTVIEW
-    int id;                  // -1: no number
-    const char *text;        // GBK
+    const char *className; // WC_EDIT, WC_BUTTON, WC_STATIC, WC_LISTVIEW
+    int id;                // -1: no number
+    const char *text;      // GBK
     DWORD style;
     DWORD exStyle;
-    short x, y, cx, cy;      // dialog units
-    int image;               // SS_ICON: the icon's resource number
+    short x, y, cx, cy; // dialog units
+    int image;          // SS_ICON: the icon's resource number
 };
 
 struct DialogTemplate {
     int id;
     DWORD style;
-    short x, y, cx, cy;      // dialog units
-    int menu;                // 0: none
-    const char *caption;     // GBK
-    const char *fontFace;    // GBK
+    short x, y, cx, cy;   // dialog units
+    int menu;             // 0: none
+    const char *caption;  // GBK
+    const char *fontFace; // GBK
     int pointSize;
     const ControlTemplate *controls;
     int controlCount;
 };
 
 struct MenuItemTemplate {
-    const char *text;        // GBK with & mnemonics, then a tab and a key ("\tCtrl+P") that
-                             // chooses the item too; nullptr: a separator
-    int command;             // 0 for a popup
+    const char *text; // GBK with & mnemonics, then a tab and a key ("\tCtrl+P") that
+                      // chooses the item too; nullptr: a separator
+    int command;      // 0 for a popup
     const MenuItemTemplate *popup;
     int popupCount;
 };
@@ -45,7 +45,7 @@ struct MenuTemplate {
 
 struct StringEntry {
     int id;
-    const char *text;        // GBK
+    const char *text; // GBK
 };
 
 // A picture compiled into the program (Qt resource path), with the hot spot

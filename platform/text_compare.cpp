@@ -50,17 +50,8 @@ void CollatedTexts::Assign(const std::vector<std::string> &texts)
         ready_->texts.push_back(GbkToUnicode(text));
 }
 
-void CollatedTexts::Clear()
-{
-    ready_->texts = {};
-}
+void CollatedTexts::Clear() { ready_->texts = {}; }
 
-std::size_t CollatedTexts::Size() const
-{
-    return ready_->texts.size();
-}
+std::size_t CollatedTexts::Size() const { return ready_->texts.size(); }
 
-int CollatedTexts::Compare(std::size_t a, std::size_t b) const
-{
-    return Collate(ready_->texts[a], ready_->texts[b]);
-}
+int CollatedTexts::Compare(std::size_t a, std::size_t b) const { return Collate(ready_->texts[a], ready_->texts[b]); }

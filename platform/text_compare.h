@@ -17,7 +17,7 @@ class CollatedTexts {
 public:
     CollatedTexts();
     ~CollatedTexts();
-    void Assign(const std::vector<std::string> &texts);   // GBK
+    void Assign(const std::vector<std::string> &texts); // GBK
     void Clear();
     std::size_t Size() const;
     int Compare(std::size_t a, std::size_t b) const;

@@ -1,7 +1,7 @@
 // The tooltip control: whole controls as tools, their tips shown by Qt.
+#include "platform/tooltip.h"
 #include "platform/gbk.h"
 #include "platform/internal.h"
-#include "platform/tooltip.h"
 
 #include <QTextDocument>
 
@@ -47,4 +47,3 @@ WindowObject *CreateToolTip(HWND owner, DWORD style)
     }
     return t;
 }
-

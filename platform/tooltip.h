@@ -7,19 +7,19 @@
 #include "platform/window_system.h"
 
 enum : UINT {
-    TTM_ADDTOOL = 0x0404,   // lParam: const ToolInfo *; returns TRUE when added
+    TTM_ADDTOOL = 0x0404, // lParam: const ToolInfo *; returns TRUE when added
 
     TTF_IDISHWND = 0x1,
     TTF_SUBCLASS = 0x10,
 };
 
 struct ToolInfo {
-    UINT size;          // sizeof(ToolInfo)
-    UINT flags;         // TTF_*
-    HWND window;        // the window that contains the tools
-    UINT_PTR id;        // with TTF_IDISHWND: the control's HWND
+    UINT size;   // sizeof(ToolInfo)
+    UINT flags;  // TTF_*
+    HWND window; // the window that contains the tools
+    UINT_PTR id; // with TTF_IDISHWND: the control's HWND
     RECT rect;
     HINSTANCE instance;
-    const char *text;   // GBK; the control copies it
+    const char *text; // GBK; the control copies it
     LPARAM lParam;
 };

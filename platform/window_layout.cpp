@@ -6,8 +6,8 @@
 #include "platform/qt_bridge.h"
 
 #include <QDialog>
-#include <QGuiApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QMenuBar>
 #include <QPointer>
@@ -26,7 +26,7 @@ namespace {
 
 struct Anchored {
     QPointer<QWidget> widget;
-    QRect base;   // its geometry when the client area had baseSize
+    QRect base; // its geometry when the client area had baseSize
     UINT anchors;
 };
 
@@ -45,7 +45,8 @@ public:
         if (!dialog || !dialog->window || !dialog->client)
             return nullptr;
         // Found by name: the class has no meta-object of its own to cast by.
-        if (QObject *l = dialog->window->findChild<QObject *>(QStringLiteral("quorvel-layout"), Qt::FindDirectChildrenOnly))
+        if (QObject *l =
+                dialog->window->findChild<QObject *>(QStringLiteral("quorvel-layout"), Qt::FindDirectChildrenOnly))
             return static_cast<DialogLayout *>(l);
         return new DialogLayout(dialog);
     }
@@ -120,8 +121,8 @@ protected:
             const int change = width - width_;
             width_ = width;
             if (change != 0)
-                view_->setColumnWidth(column_, std::max(view_->header()->minimumSectionSize(),
-                                                        view_->columnWidth(column_) + change));
+                view_->setColumnWidth(
+                    column_, std::max(view_->header()->minimumSectionSize(), view_->columnWidth(column_) + change));
         }
         return false;
     }

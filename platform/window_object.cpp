@@ -3,15 +3,9 @@
 #include "platform/gbk.h"
 #include "platform/internal.h"
 
-WindowObject::WindowObject(Kind k) : kind(k), proc(DefWindowProc)
-{
-    RegisterWindow(this);
-}
+WindowObject::WindowObject(Kind k) : kind(k), proc(DefWindowProc) { RegisterWindow(this); }
 
-WindowObject::~WindowObject()
-{
-    UnregisterWindow(this);
-}
+WindowObject::~WindowObject() { UnregisterWindow(this); }
 
 LRESULT WindowObject::Handle(UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -36,20 +30,11 @@ LRESULT WindowObject::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
-QString WindowObject::ToScreen(const std::string &text) const
-{
-    return GbkToUnicode(text);
-}
+QString WindowObject::ToScreen(const std::string &text) const { return GbkToUnicode(text); }
 
-std::string WindowObject::FromScreen(const QString &text) const
-{
-    return UnicodeToGbk(text);
-}
+std::string WindowObject::FromScreen(const QString &text) const { return UnicodeToGbk(text); }
 
-QString WindowObject::ScreenText() const
-{
-    return shown;
-}
+QString WindowObject::ScreenText() const { return shown; }
 
 void WindowObject::PutOnScreen(const QString &) {}
 

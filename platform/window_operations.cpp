@@ -48,10 +48,7 @@ HWND GetDlgItem(HWND dialog, int id)
     return nullptr;
 }
 
-int GetDlgCtrlID(HWND control)
-{
-    return IsLiveWindow(control) ? control->id : 0;
-}
+int GetDlgCtrlID(HWND control) { return IsLiveWindow(control) ? control->id : 0; }
 
 BOOL EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM lParam)
 {
@@ -65,10 +62,7 @@ BOOL EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM lParam)
     return TRUE;
 }
 
-BOOL SetWindowText(HWND window, const char *text)
-{
-    return BOOL(SendMessage(window, WM_SETTEXT, 0, LPARAM(text)));
-}
+BOOL SetWindowText(HWND window, const char *text) { return BOOL(SendMessage(window, WM_SETTEXT, 0, LPARAM(text))); }
 
 int GetWindowText(HWND window, char *buffer, int size)
 {

@@ -70,13 +70,13 @@ enum : UINT {
     WM_CTLCOLORSTATIC = 0x0138, // wParam: HDC, lParam: the static control; return an HBRUSH or 0
     WM_MOUSEMOVE = 0x0200,
     WM_LBUTTONDOWN = 0x0201,
-    WM_LBUTTONUP = 0x0202,      // lParam: MAKELPARAM(x, y) in the control
+    WM_LBUTTONUP = 0x0202, // lParam: MAKELPARAM(x, y) in the control
 };
 
 // Edit messages and notifications (WM_COMMAND high word).
 enum : UINT {
-    EM_LIMITTEXT = 0x00C5,      // wParam: typing limit in GBK bytes (0: none)
-    EM_SETREADONLY = 0x00CF,    // wParam: TRUE or FALSE
+    EM_LIMITTEXT = 0x00C5,   // wParam: typing limit in GBK bytes (0: none)
+    EM_SETREADONLY = 0x00CF, // wParam: TRUE or FALSE
 };
 enum : unsigned {
     EN_SETFOCUS = 0x0100,
@@ -168,7 +168,7 @@ constexpr int CW_USEDEFAULT = int(0x80000000u);
 // Chinese translation of the standard buttons and menus, and the dialog font.
 // Call once, after the QApplication exists.
 void InitCommonControls();
-HINSTANCE GetModuleHandle(const char *name);   // nullptr: the program itself
+HINSTANCE GetModuleHandle(const char *name); // nullptr: the program itself
 
 // Builds dialog `id` from its template, disables the owner, runs a nested
 // modal loop and returns what the procedure gave to EndDialog (-1 when the
@@ -189,21 +189,21 @@ int GetDlgCtrlID(HWND control);
 BOOL EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM lParam);
 
 BOOL SetWindowText(HWND window, const char *text);
-int GetWindowText(HWND window, char *buffer, int size);   // at most size - 1 bytes, always ends with a zero
+int GetWindowText(HWND window, char *buffer, int size); // at most size - 1 bytes, always ends with a zero
 BOOL SetDlgItemText(HWND dialog, int id, const char *text);
 UINT GetDlgItemText(HWND dialog, int id, char *buffer, int size);
 
-BOOL EnableWindow(HWND window, BOOL enable);   // returns TRUE when it was disabled before
+BOOL EnableWindow(HWND window, BOOL enable); // returns TRUE when it was disabled before
 BOOL IsWindowEnabled(HWND window);
 BOOL SetForegroundWindow(HWND window);
 
-BOOL GetWindowRect(HWND window, RECT *rect);   // screen coordinates, frame included
+BOOL GetWindowRect(HWND window, RECT *rect); // screen coordinates, frame included
 BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
 HWND GetDesktopWindow();
 BOOL GetCursorPos(POINT *point);
 
-HWND CreateWindowEx(DWORD exStyle, const char *className, const char *title, DWORD style, int x, int y,
-                    int width, int height, HWND parent, HMENU menu, HINSTANCE instance, void *param);
+HWND CreateWindowEx(DWORD exStyle, const char *className, const char *title, DWORD style, int x, int y, int width,
+                    int height, HWND parent, HMENU menu, HINSTANCE instance, void *param);
 
 // Replacing a control's procedure; the previous one can be kept in the
 // control's user-data slot and called with CallWindowProc.
@@ -249,8 +249,8 @@ struct MessageBoxButton {
     int id;
     const char *label;
 };
-int MessageBoxButtons(HWND owner, const char *text, const char *caption, UINT icon,
-                      const MessageBoxButton *buttons, int count, int defaultId, int escapeId);
+int MessageBoxButtons(HWND owner, const char *text, const char *caption, UINT icon, const MessageBoxButton *buttons,
+                      int count, int defaultId, int escapeId);
 
 // A file-system name (as the C library sees it) as a GBK text for messages.
 void FileNameToText(const char *fileName, char *buffer, int size);

@@ -1,7 +1,7 @@
 // Dialog templates. Positions and sizes are dialog units of the dialog's font.
+#include "platform/templates.h"
 #include "resources/identity.h"
 #include "resources/resource_ids.h"
-#include "platform/templates.h"
 #include "resources/tables.h"
 
 #include "platform/list_control.h"
@@ -40,8 +40,7 @@ const ControlTemplate SatelliteControls[] = {
 const ControlTemplate HelpControls[] = {
     {WC_BUTTON, IDOK, "确定(&O)", Child | BS_DEFPUSHBUTTON | WS_TABSTOP, 0, 127, 169, 50, 14, 0},
     {WC_EDIT, IDC_HELP_TEXT, "",
-     Child | WS_BORDER | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL | WS_TABSTOP, 0, 7, 7, 170,
-     156, 0},
+     Child | WS_BORDER | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL | WS_TABSTOP, 0, 7, 7, 170, 156, 0},
 };
 
 // The About box. Its two links (9001, 9002) show the addresses of
@@ -51,8 +50,8 @@ const ControlTemplate AboutControls[] = {
     {WC_STATIC, -1, "【Quorvel】Ver 1.1\r作者：Quorvel 开发组\r版权所有 (C) 2026 Quorvel 开发组", Child | SS_CENTER, 0,
      43, 8, 130, 32, 0},
     {WC_STATIC, -1, "", Child | SS_ETCHEDHORZ, 0, 7, 38, 175, 1, 0},
-    {WC_STATIC, -1, "卫星天线寻星的好帮手，准确、快速、免费\r欢迎访问我们的网站，获取最新版本", Child | SS_CENTER, 0, 13,
-     45, 164, 18, 0},
+    {WC_STATIC, -1, "卫星天线寻星的好帮手，准确、快速、免费\r欢迎访问我们的网站，获取最新版本", Child | SS_CENTER, 0,
+     13, 45, 164, 18, 0},
     {WC_STATIC, IDC_WEB_LINK, QUORVEL_WEB_HOST, Child | SS_LEFT, 0, 18, 62, 80, 9, 0},
     {WC_STATIC, -1, " - Quorvel 主页", Child | SS_LEFT, 0, 95, 62, 90, 9, 0},
     {WC_STATIC, -1, "E-mail: ", Child | SS_LEFT, 0, 36, 72, 28, 9, 0},
@@ -64,8 +63,8 @@ const ControlTemplate AboutControls[] = {
 const DialogTemplate Dialogs[] = {
     {IDD_MAIN, DialogFrame, 22, 111, 397, 145, IDM_MAIN, "Quorvel Ver1.1 - " QUORVEL_WEB_ADDRESS, "宋体", 9,
      MainControls, int(std::size(MainControls))},
-    {IDD_SATELLITE, DialogFrame & ~DWORD(DS_SETFONT), 104, 159, 242, 43, 0, "卫星参数...", "宋体", 9,
-     SatelliteControls, int(std::size(SatelliteControls))},
+    {IDD_SATELLITE, DialogFrame & ~DWORD(DS_SETFONT), 104, 159, 242, 43, 0, "卫星参数...", "宋体", 9, SatelliteControls,
+     int(std::size(SatelliteControls))},
     {IDD_HELP, DialogFrame & ~DWORD(DS_SETFONT), 80, 30, 184, 191, 0, "帮助信息...", "宋体", 9, HelpControls,
      int(std::size(HelpControls))},
     {IDD_ABOUT, (DialogFrame & ~DWORD(WS_VISIBLE | DS_SETFONT)), 0, 0, 189, 116, 0, "关于本程序", "宋体", 9,
@@ -74,7 +73,4 @@ const DialogTemplate Dialogs[] = {
 
 } // namespace
 
-std::span<const DialogTemplate> DialogTable()
-{
-    return Dialogs;
-}
+std::span<const DialogTemplate> DialogTable() { return Dialogs; }

@@ -1,6 +1,6 @@
 // Pictures compiled into the program (see resources.qrc).
-#include "resources/resource_ids.h"
 #include "platform/templates.h"
+#include "resources/resource_ids.h"
 #include "resources/tables.h"
 
 namespace {
@@ -16,12 +16,6 @@ const ImageResource Cursors[] = {
 
 } // namespace
 
-std::span<const ImageResource> IconTable()
-{
-    return Icons;
-}
+std::span<const ImageResource> IconTable() { return Icons; }
 
-std::span<const ImageResource> CursorTable()
-{
-    return Cursors;
-}
+std::span<const ImageResource> CursorTable() { return Cursors; }

@@ -1,6 +1,6 @@
 // Menu 3000, the main window's menu bar. No item starts grayed or checked.
-#include "resources/resource_ids.h"
 #include "platform/templates.h"
+#include "resources/resource_ids.h"
 #include "resources/tables.h"
 
 #include <iterator>
@@ -41,7 +41,4 @@ const MenuTemplate Menus[] = {
 
 } // namespace
 
-std::span<const MenuTemplate> MenuTable()
-{
-    return Menus;
-}
+std::span<const MenuTemplate> MenuTable() { return Menus; }

@@ -2,20 +2,20 @@
 #pragma once
 
 enum : int {
-    IDI_PROGRAM = 1000,           // icon: a satellite dish on its stand
+    IDI_PROGRAM = 1000, // icon: a satellite dish on its stand
 
-    IDD_MAIN = 2000,              // the main window
-    IDC_SUMMARY = 2001,           // static: the site summary
-    IDC_LONGITUDE = 2002,         // edit: site longitude
-    IDC_LATITUDE = 2003,          // edit: site latitude
-    IDC_CITY = 2004,              // edit: city name
-    IDC_TABLE = 2500,             // list: the satellite table
+    IDD_MAIN = 2000,      // the main window
+    IDC_SUMMARY = 2001,   // static: the site summary
+    IDC_LONGITUDE = 2002, // edit: site longitude
+    IDC_LATITUDE = 2003,  // edit: site latitude
+    IDC_CITY = 2004,      // edit: city name
+    IDC_TABLE = 2500,     // list: the satellite table
 
-    IDD_SATELLITE = 2600,         // add or modify a satellite
+    IDD_SATELLITE = 2600, // add or modify a satellite
     IDC_SAT_LONGITUDE = 2601,
     IDC_SAT_NAME = 2602,
 
-    IDM_MAIN = 3000,              // the menu bar
+    IDM_MAIN = 3000, // the menu bar
     IDM_RECALCULATE = 3001,
     IDM_EXIT = 3002,
     IDM_ADD_SATELLITE = 3011,

@@ -141,13 +141,11 @@ CityIndex::CityIndex(std::string_view bytes)
         pos = end + 1;
 
         const datafile::LineSyntax syntax = datafile::ClassifyLine(line, utf8);
-        const std::string_view name =
-            line.substr(syntax.nameBegin, syntax.nameEnd - syntax.nameBegin);
+        const std::string_view name = line.substr(syntax.nameBegin, syntax.nameEnd - syntax.nameBegin);
         if (syntax.kind == datafile::LineKind::Section) {
             inCity = datafile::NamesEqual(name, "City", utf8);
         } else if (inCity && syntax.kind == datafile::LineKind::Entry) {
-            const std::string_view raw =
-                line.substr(syntax.valueBegin, syntax.valueEnd - syntax.valueBegin);
+            const std::string_view raw = line.substr(syntax.valueBegin, syntax.valueEnd - syntax.valueBegin);
             const std::string gbkName = utf8 ? datafile::Utf8ToGbk(name) : std::string(name);
             Add(gbkName, datafile::DeliverValue(raw, utf8, ValueSize), seen);
         }
@@ -194,8 +192,8 @@ void CityIndex::Add(std::string_view name, std::string_view value, std::unordere
         if (n == 1)
             chars_.push_back(std::uint16_t(AsciiMark | static_cast<unsigned char>(folded[i])));
         else if (n == 2)
-            chars_.push_back(std::uint16_t(pinyin::ReadingSet(static_cast<unsigned char>(folded[i]),
-                                                              static_cast<unsigned char>(folded[i + 1]))));
+            chars_.push_back(std::uint16_t(
+                pinyin::ReadingSet(static_cast<unsigned char>(folded[i]), static_cast<unsigned char>(folded[i + 1]))));
         else
             chars_.push_back(0); // no reading
         i += n;

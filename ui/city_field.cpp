@@ -5,8 +5,8 @@
 #include "datafile/datafile.h"
 #include "platform/control_note.h"
 #include "resources/resource_ids.h"
-#include "ui/main_dialog.h"
 #include "ui/city_completion.h"
+#include "ui/main_dialog.h"
 
 #include <memory>
 

@@ -11,10 +11,10 @@
 void CitySuggestions(const char *typed, std::vector<std::string> &suggestions);
 
 enum class CityFound {
-    Exact,      // the name is a key
-    Resolved,   // the name stands for exactly one place
-    Ambiguous,  // the name may stand for several places
-    Missing,    // nothing fits
+    Exact,     // the name is a key
+    Resolved,  // the name stands for exactly one place
+    Ambiguous, // the name may stand for several places
+    Missing,   // nothing fits
 };
 
 // Looks the name up as the lookup does; when it is not a key, the one place

@@ -5,17 +5,17 @@
 #include <string>
 
 enum class DataFileKind {
-    Named,     // given on the command line
-    Portable,  // Satellite.ini in the current directory
-    PerUser,   // the user's own copy in the data directory
-    Shipped,   // the file that came with the program, read only
-    None,      // no file at all
+    Named,    // given on the command line
+    Portable, // Satellite.ini in the current directory
+    PerUser,  // the user's own copy in the data directory
+    Shipped,  // the file that came with the program, read only
+    None,     // no file at all
 };
 
 struct DataFileChoice {
     DataFileKind kind = DataFileKind::None;
     std::string path;
-    bool seeded = false;   // the user's copy was made just now
+    bool seeded = false; // the user's copy was made just now
 };
 
 // The per-user directory: $XDG_DATA_HOME/quorvel, or ~/.local/share/quorvel

@@ -27,10 +27,7 @@ void ReleaseLinkFont()
 
 // OK (or Enter on it) and the close box end either box; Esc and every other
 // command are ignored.
-bool EndsBox(UINT message, WPARAM wParam)
-{
-    return message == WM_CLOSE || wParam == IDOK;
-}
+bool EndsBox(UINT message, WPARAM wParam) { return message == WM_CLOSE || wParam == IDOK; }
 
 void SubclassLink(HWND dialog, int id)
 {
@@ -111,7 +108,7 @@ INT_PTR AboutDialog(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CLOSE:
         if (EndsBox(message, wParam)) {
             EndDialog(window, 0);
-            ReleaseLinkFont();   // an ended box draws no more links
+            ReleaseLinkFont(); // an ended box draws no more links
         }
         return TRUE;
     default:

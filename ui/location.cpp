@@ -85,7 +85,7 @@ const char *LocationSummary()
 
 void RefreshResults()
 {
-    X87Reset();   // round to nearest, 64-bit significand, exceptions masked
+    X87Reset(); // round to nearest, 64-bit significand, exceptions masked
     // Its verdict does not stop the calculation: the site is whatever the
     // fields left in SiteLongitude and SiteLatitude.
     ValidateLocation();

@@ -138,7 +138,8 @@ void UpdateLocationNotes()
         long double longitude = 0, latitude = 0;
         FieldValue(IDC_LONGITUDE, longitude);
         FieldValue(IDC_LATITUDE, latitude);
-        outdated = FieldText(IDC_CITY, CityFieldReadSize) != shownCity || longitude != shownLongitude || latitude != shownLatitude;
+        outdated = FieldText(IDC_CITY, CityFieldReadSize) != shownCity || longitude != shownLongitude ||
+                   latitude != shownLatitude;
     }
     SetControlNote(GetDlgItem(MainWindow, IDOK), outdated ? ResultsOutdatedNote : "", NotePlace::Below);
 }

@@ -119,13 +119,14 @@ int main(int argc, char **argv)
                                   QStringLiteral("接收地点的经度和纬度，东经、北纬为正 / site longitude and "
                                                  "latitude, east and north positive"),
                                   QStringLiteral("LON,LAT"));
-    const QCommandLineOption file(QStringLiteral("file"),
-                                  QStringLiteral("使用这个数据文件 / use this data file"), QStringLiteral("PATH"));
-    const QCommandLineOption format(QStringLiteral("format"),
-                                    QStringLiteral("text（剪贴板表格 / the clipboard table）、csv 或 json（另有真北方位角、"
-                                                   "磁北罗盘读数和磁偏角 / also the bearing from true north, "
-                                                   "the compass reading and the declination）"),
-                                    QStringLiteral("FORMAT"), QStringLiteral("text"));
+    const QCommandLineOption file(QStringLiteral("file"), QStringLiteral("使用这个数据文件 / use this data file"),
+                                  QStringLiteral("PATH"));
+    const QCommandLineOption format(
+        QStringLiteral("format"),
+        QStringLiteral("text（剪贴板表格 / the clipboard table）、csv 或 json（另有真北方位角、"
+                       "磁北罗盘读数和磁偏角 / also the bearing from true north, "
+                       "the compass reading and the declination）"),
+        QStringLiteral("FORMAT"), QStringLiteral("text"));
     const QCommandLineOption encoding(
         QStringLiteral("encoding"),
         QStringLiteral("utf-8（LF 换行 / LF line ends）或 gbk（CR LF 换行 / CR LF line ends）"),

@@ -84,7 +84,7 @@ void RunCommand(unsigned command)
         LookUpCity();
         break;
     default:
-        break;   // Esc (IDCANCEL), the summary's clicks and anything else
+        break; // Esc (IDCANCEL), the summary's clicks and anything else
     }
 }
 

@@ -8,12 +8,12 @@
 #include "platform/window_system.h"
 
 // Set once at start-up, valid until exit.
-extern HINSTANCE AppInstance;   // where every dialog, menu, icon and string comes from
-extern HWND MainWindow;         // the main dialog
-extern HWND TableWindow;        // its list control 2500, the satellite table
-extern HMENU MainMenu;          // its menu bar
-extern HMENU SatelliteMenu;     // the menu bar's second popup, also the table's right-click menu
-extern HWND TipWindow;          // the tooltip control of the main window
+extern HINSTANCE AppInstance; // where every dialog, menu, icon and string comes from
+extern HWND MainWindow;       // the main dialog
+extern HWND TableWindow;      // its list control 2500, the satellite table
+extern HMENU MainMenu;        // its menu bar
+extern HMENU SatelliteMenu;   // the menu bar's second popup, also the table's right-click menu
+extern HWND TipWindow;        // the tooltip control of the main window
 
 // Scratch text shared by the window's operations. A field change can run
 // ValidateLocation in the middle of other work, so nothing may be kept here

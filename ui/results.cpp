@@ -14,7 +14,7 @@ namespace {
 
 struct Column {
     const char *title;
-    int width;   // bytes
+    int width; // bytes
 };
 
 // The five columns of the table in order; the widths add up to 78.
@@ -22,7 +22,7 @@ const Column Columns[] = {
     {"卫星名称", 36}, {"卫星经度", 10}, {"天线仰角", 10}, {"天线方位角", 14}, {"极化角", 8},
 };
 
-constexpr int LineWidth = 80;   // a field line and its CR LF; also the rule of hyphens
+constexpr int LineWidth = 80; // a field line and its CR LF; also the rule of hyphens
 
 // Whether value rounds (to nearest, ties to even) to a whole number from
 // -bound to bound. A value beyond the 32-bit integer range, an infinity or a
@@ -87,16 +87,13 @@ long double SatelliteLongitude(const char *longitude)
     char text[CellTextSize] = {};
     std::strncat(text, longitude, sizeof text - 1);
     long double value = 0;
-    TextToReal(text, value);   // a text that is not a number counts as 0
+    TextToReal(text, value); // a text that is not a number counts as 0
     return value;
 }
 
 } // namespace
 
-void ComputeSatellite(const char *longitude)
-{
-    ComputeDishAngles(SatelliteLongitude(longitude));
-}
+void ComputeSatellite(const char *longitude) { ComputeDishAngles(SatelliteLongitude(longitude)); }
 
 void ComputeSatellite(const char *longitude, const SiteTerms &site)
 {

@@ -16,10 +16,7 @@ namespace {
 // CheckSatelliteFields always acts on the box that is asking.
 HWND SatelliteWindow;
 
-int NextSelectedRow(int after)
-{
-    return int(SendMessage(TableWindow, LVM_GETNEXTITEM, WPARAM(after), LVNI_SELECTED));
-}
+int NextSelectedRow(int after) { return int(SendMessage(TableWindow, LVM_GETNEXTITEM, WPARAM(after), LVNI_SELECTED)); }
 
 void OpenSatelliteDialog(HWND window, LPARAM mode)
 {

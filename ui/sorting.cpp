@@ -18,22 +18,13 @@ std::uint32_t SortDirections;
 
 namespace {
 
-std::uint32_t DirectionBit(LPARAM column)
-{
-    return column >= 0 && column < 32 ? std::uint32_t(1) << column : 0;
-}
+std::uint32_t DirectionBit(LPARAM column) { return column >= 0 && column < 32 ? std::uint32_t(1) << column : 0; }
 
-bool IsNumericColumn(LPARAM column)
-{
-    return column == 1 || column == 2 || column == 4;
-}
+bool IsNumericColumn(LPARAM column) { return column == 1 || column == 2 || column == 4; }
 
 constexpr LPARAM AzimuthColumn = 3;
 
-int Sign(long double difference)
-{
-    return difference < 0 ? -1 : difference > 0 ? 1 : 0;
-}
+int Sign(long double difference) { return difference < 0 ? -1 : difference > 0 ? 1 : 0; }
 
 // The bearing of an azimuth text, clockwise from north in degrees: 北偏东x
 // is x, 南偏东x is 180 - x, 南偏西x is 180 + x, 北偏西x is 360 - x, 正北 is 0
@@ -47,7 +38,10 @@ bool Bearing(const char *text, long double &bearing)
         int turn; // how the angle after the word adds to the base
     };
     static const Direction directions[] = {
-        {"北偏东", 0, 1}, {"南偏东", 180, -1}, {"南偏西", 180, 1}, {"北偏西", 360, -1},
+        {"北偏东", 0, 1},
+        {"南偏东", 180, -1},
+        {"南偏西", 180, 1},
+        {"北偏西", 360, -1},
     };
     if (std::strcmp(text, "正北") == 0) {
         bearing = 0;

@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr std::size_t CityFieldBytes = CityFieldReadSize - 1;   // what the window's city field holds
+constexpr std::size_t CityFieldBytes = CityFieldReadSize - 1; // what the window's city field holds
 
 struct Row {
     SatelliteEntry entry;
@@ -49,10 +49,7 @@ std::string CutGbk(const std::string &text, std::size_t limit)
     return text.substr(0, used);
 }
 
-std::string ForTerminal(const std::string &gbk, bool toGbk)
-{
-    return toGbk ? gbk : datafile::GbkToUtf8(gbk);
-}
+std::string ForTerminal(const std::string &gbk, bool toGbk) { return toGbk ? gbk : datafile::GbkToUtf8(gbk); }
 
 // Whether the text is a number as JSON writes one, so it can go out as it
 // stands: the program's own number texts (45.00, -2.50, 4.00e-4, 0) are.
@@ -86,10 +83,7 @@ bool IsJsonNumber(const std::string &text)
     return i == text.size();
 }
 
-std::string NumberOrNull(const std::string &text)
-{
-    return IsJsonNumber(text) ? text : std::string("null");
-}
+std::string NumberOrNull(const std::string &text) { return IsJsonNumber(text) ? text : std::string("null"); }
 
 std::string FormatDegrees(double value)
 {
@@ -113,7 +107,6 @@ std::string FormatValue(long double value)
 }
 
 } // namespace
-
 
 namespace {
 
@@ -165,7 +158,11 @@ int PrintResults(const PrintRequest &request, std::string &output, std::string &
     // to LoadDataFile.
     const int fd = open(request.dataFile.c_str(), O_RDONLY | O_CLOEXEC);
     struct stat st;
-    int problem = fd < 0 ? errno : fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : !S_ISREG(st.st_mode) ? EINVAL : 0;
+    int problem = fd < 0                 ? errno
+                  : fstat(fd, &st) != 0  ? errno
+                  : S_ISDIR(st.st_mode)  ? EISDIR
+                  : !S_ISREG(st.st_mode) ? EINVAL
+                                         : 0;
     if (fd >= 0)
         close(fd);
     if (problem != 0) {
@@ -209,7 +206,8 @@ int PrintResults(const PrintRequest &request, std::string &output, std::string &
     if (!ReadSite(longitudeText.data(), latitudeText.data())) {
         const std::string site = longitude + "," + latitude;
         return Fail(request, error, "接收地点“" + site + "”无效：经度应在 -180 到 180 之间，纬度在 -90 到 90 之间",
-                    "invalid site \"" + site + "\": longitude must be a number from -180 to 180, latitude from -90 to 90");
+                    "invalid site \"" + site +
+                        "\": longitude must be a number from -180 to 180, latitude from -90 to 90");
     }
 
     // Magnetic north at the site, at sea level, on the day asked for.
@@ -266,17 +264,17 @@ int PrintResults(const PrintRequest &request, std::string &output, std::string &
         for (const Row &r : rows) {
             output += FormatValue(r.longitude) + "," + CsvField(ForTerminal(r.entry.name, request.gbk)) + "," +
                       r.elevation + "," + CsvField(ForTerminal(r.azimuth, request.gbk)) + "," +
-                      FormatDegrees(r.bearing) + "," + FormatTenths(CompassReadingTenths(r.bearing, declination) / 10.0) +
-                      "," + FormatTenths(declination) + "," + r.polarization + eol;
+                      FormatDegrees(r.bearing) + "," +
+                      FormatTenths(CompassReadingTenths(r.bearing, declination) / 10.0) + "," +
+                      FormatTenths(declination) + "," + r.polarization + eol;
         }
         break;
     case OutputFormat::Json: {
         // Built in UTF-8, then turned into GBK as a whole when asked.
-        std::string json = "{\n  \"site\": {\"city\": " + JsonString(datafile::GbkToUtf8(city)) +
-                           ", \"longitude\": " + siteLongitude + ", \"latitude\": " + siteLatitude +
-                           ", \"declination\": " + FormatTenths(declination) +
-                           ", \"magneticModelCovers\": " + (warning.empty() ? "true" : "false") +
-                           "},\n  \"satellites\": [";
+        std::string json =
+            "{\n  \"site\": {\"city\": " + JsonString(datafile::GbkToUtf8(city)) + ", \"longitude\": " + siteLongitude +
+            ", \"latitude\": " + siteLatitude + ", \"declination\": " + FormatTenths(declination) +
+            ", \"magneticModelCovers\": " + (warning.empty() ? "true" : "false") + "},\n  \"satellites\": [";
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const Row &r = rows[i];
             json += std::string(i ? "," : "") + "\n    {\"longitude\": " + FormatValue(r.longitude) +

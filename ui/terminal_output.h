@@ -7,14 +7,14 @@
 enum class OutputFormat { Text, Csv, Json };
 
 struct PrintRequest {
-    std::string dataFile;   // the file to read; nothing is ever written to it
-    bool byCity = false;    // city: a name of the City section (GBK)
+    std::string dataFile; // the file to read; nothing is ever written to it
+    bool byCity = false;  // city: a name of the City section (GBK)
     std::string city;
-    bool bySite = false;    // site: "longitude,latitude"
+    bool bySite = false; // site: "longitude,latitude"
     std::string site;
     OutputFormat format = OutputFormat::Text;
-    bool gbk = false;       // GBK with CR LF; otherwise UTF-8 with LF
-    double decimalYear = 2026.0;   // the date of the magnetic declination
+    bool gbk = false;            // GBK with CR LF; otherwise UTF-8 with LF
+    double decimalYear = 2026.0; // the date of the magnetic declination
 };
 
 // Exit status of a request that could not be answered.
@@ -26,4 +26,3 @@ inline constexpr int PrintFailed = 2;
 // receives a note (in both languages) when the magnetic model does not vouch
 // for the date; the answer is given all the same.
 int PrintResults(const PrintRequest &request, std::string &output, std::string &error, std::string &warning);
-

@@ -111,7 +111,4 @@ void ShowTableMenuAtSelection()
     TrackPopupMenu(SatelliteMenu, 0, at.left + 8, row < 0 ? at.top + 8 : at.bottom, 0, MainWindow, nullptr);
 }
 
-void SaveWindowExtras()
-{
-    SaveWindowPlacement(MainWindow, MainWindowSettingsName);
-}
+void SaveWindowExtras() { SaveWindowPlacement(MainWindow, MainWindowSettingsName); }

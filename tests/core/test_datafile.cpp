@@ -16,9 +16,9 @@ namespace {
 // The example file of a user, with the given line ending.
 std::string ExampleFile(const std::string &eol)
 {
-    std::string lines[] = {"[Location]", "City=北京", "X=116.40", "Y=39.90", "", "[Satellite]",
-                           "1=105.5,卫星甲", "2=100.5 , 卫星乙", "3=-30,卫星丙,备用", "", "[City]",
-                           "北京=116.4,39.9", "上海=121.4, 31.2"};
+    std::string lines[] = {"[Location]",  "City=北京",       "X=116.40",         "Y=39.90",           "",
+                           "[Satellite]", "1=105.5,卫星甲",  "2=100.5 , 卫星乙", "3=-30,卫星丙,备用", "",
+                           "[City]",      "北京=116.4,39.9", "上海=121.4, 31.2"};
     std::string file;
     for (const std::string &line : lines)
         file += line + eol;
@@ -33,8 +33,7 @@ std::string Join(const std::vector<std::string> &lines, const std::string &eol)
     return out;
 }
 
-void ExpectEntries(const std::vector<SatelliteEntry> &got,
-                   const std::vector<std::pair<std::string, std::string>> &want)
+void ExpectEntries(const std::vector<SatelliteEntry> &got, const std::vector<std::pair<std::string, std::string>> &want)
 {
     ASSERT_EQ(got.size(), want.size());
     for (std::size_t i = 0; i < want.size(); ++i) {
@@ -68,9 +67,8 @@ TEST_F(DataFileTest, ExampleFileLoadsLooksUpAndSavesInItsOwnLineEndings)
         SetLocation("北京", "116.40", "39.90");
         ASSERT_TRUE(SaveDataFile({rows[2], rows[1], rows[0]}));
         EXPECT_EQ(Slurp("Satellite.ini"),
-                  Join({"[Location]", "City=北京", "X=116.40", "Y=39.90", "", "[Satellite]",
-                        "1=-30,卫星丙,备用", "2=100.5 , 卫星乙", "3=105.5,卫星甲", "", "[City]",
-                        "北京=116.4,39.9", "上海=121.4, 31.2"},
+                  Join({"[Location]", "City=北京", "X=116.40", "Y=39.90", "", "[Satellite]", "1=-30,卫星丙,备用",
+                        "2=100.5 , 卫星乙", "3=105.5,卫星甲", "", "[City]", "北京=116.4,39.9", "上海=121.4, 31.2"},
                        eol));
     }
 }
@@ -87,18 +85,31 @@ TEST_F(DataFileTest, SatelliteListFollowsTheKeyNumbers)
         {"an empty value ends the list", "1=1,a\n2=2,b\n3=\n4=4,d\n", {{"1", "a"}, {"2", "b"}}},
         {"numbers, not lines, give the order", "3=3,c\n1=1,a\n2=2,b\n", {{"1", "a"}, {"2", "b"}, {"3", "c"}}},
         {"other key names are not read", "01=0,z\nx=9,y\n1=1,a\n", {{"1", "a"}}},
-        {"keys go on past 9", "1=1\n2=2\n3=3\n4=4\n5=5\n6=6\n7=7\n8=8\n9=9\n10=10\n11=11\n",
-         {{"1", ""}, {"2", ""}, {"3", ""}, {"4", ""}, {"5", ""}, {"6", ""}, {"7", ""}, {"8", ""},
-          {"9", ""}, {"10", ""}, {"11", ""}}},
+        {"keys go on past 9",
+         "1=1\n2=2\n3=3\n4=4\n5=5\n6=6\n7=7\n8=8\n9=9\n10=10\n11=11\n",
+         {{"1", ""},
+          {"2", ""},
+          {"3", ""},
+          {"4", ""},
+          {"5", ""},
+          {"6", ""},
+          {"7", ""},
+          {"8", ""},
+          {"9", ""},
+          {"10", ""},
+          {"11", ""}}},
         {"blanks around the value are not part of it", "1 =  105.5 , 甲 \n", {{"105.5 ", " 甲"}}},
         {"the first of two equal keys counts", "1=1,a\n1=9,z\n", {{"1", "a"}}},
-        {"keys in order, then a repeat and the rest", "1=1,a\n2=2,b\n1=9,z\n2=9,y\n3=3,c\n",
+        {"keys in order, then a repeat and the rest",
+         "1=1,a\n2=2,b\n1=9,z\n2=9,y\n3=3,c\n",
          {{"1", "a"}, {"2", "b"}, {"3", "c"}}},
-        {"keys in order, then out of order", "1=1,a\n3=3,c\n2=2,b\n4=4,d\n",
+        {"keys in order, then out of order",
+         "1=1,a\n3=3,c\n2=2,b\n4=4,d\n",
          {{"1", "a"}, {"2", "b"}, {"3", "c"}, {"4", "d"}}},
         {"a value is cut at 126 bytes", "1=" + long_value + "\n", {{long_value.substr(0, 126), ""}}},
         {"a zero byte ends the value", std::string("1=5,a\0b\n2=", 10) + std::string("\0,x\n", 4), {{"5", "a"}}},
-        {"another section with the same name adds to it", "1=1,a\n[City]\nx=1,2\n[satellite]\n2=2,b\n",
+        {"another section with the same name adds to it",
+         "1=1,a\n[City]\nx=1,2\n[satellite]\n2=2,b\n",
          {{"1", "a"}, {"2", "b"}}},
     };
     for (const Case &c : cases) {
@@ -286,10 +297,18 @@ TEST_F(DataFileTest, FailedSaveLeavesTheOldFileAndSaysWhy)
         bool small_file_limit = false;
     } cases[] = {
         // A file without write permission is read-only for everyone, root too.
-        {"no write permission bits", [&] { Put("Satellite.ini", before); chmod("Satellite.ini", 0444); }, EACCES,
-         true},
-        {"a file we may not read", [&] { Put("Satellite.ini", before); chmod("Satellite.ini", 0200); }, EACCES,
-         false},
+        {"no write permission bits",
+         [&] {
+             Put("Satellite.ini", before);
+             chmod("Satellite.ini", 0444);
+         },
+         EACCES, true},
+        {"a file we may not read",
+         [&] {
+             Put("Satellite.ini", before);
+             chmod("Satellite.ini", 0200);
+         },
+         EACCES, false},
         {"a directory we may not write to",
          [&] {
              std::filesystem::create_directory("ro");
@@ -300,12 +319,10 @@ TEST_F(DataFileTest, FailedSaveLeavesTheOldFileAndSaysWhy)
          EACCES, false},
         // A full disk, made by a file-size limit, which binds root as well.
         {"a full disk", [&] { Put("Satellite.ini", before); }, EFBIG, true, true},
-        {"a directory in the file's place", [] { std::filesystem::create_directory("Satellite.ini"); }, EISDIR,
-         true},
+        {"a directory in the file's place", [] { std::filesystem::create_directory("Satellite.ini"); }, EISDIR, true},
         // Reading a pipe would wait for a writer for ever.
         {"a pipe in the file's place", [] { mkfifo("Satellite.ini", 0644); }, EINVAL, true},
-        {"a link to itself", [] { std::filesystem::create_symlink("Satellite.ini", "Satellite.ini"); }, ELOOP,
-         true},
+        {"a link to itself", [] { std::filesystem::create_symlink("Satellite.ini", "Satellite.ini"); }, ELOOP, true},
         {"a link under a plain file",
          [&] {
              Put("plain", "x");
@@ -315,8 +332,7 @@ TEST_F(DataFileTest, FailedSaveLeavesTheOldFileAndSaysWhy)
         {"a link into a missing directory",
          [] { std::filesystem::create_symlink("missing/Satellite.ini", "Satellite.ini"); }, ENOENT, true},
         // A regular file whose reading fails at the first byte.
-        {"a read that fails", [] { std::filesystem::create_symlink("/proc/self/mem", "Satellite.ini"); }, EIO,
-         true},
+        {"a read that fails", [] { std::filesystem::create_symlink("/proc/self/mem", "Satellite.ini"); }, EIO, true},
     };
     const std::filesystem::path top = std::filesystem::current_path();
     int number = 0;
@@ -428,14 +444,21 @@ TEST_F(DataFileTest, SaveAddsLinesInTheFilesOwnForm)
     } cases[] = {
         {"an empty file", "", {}, "[Location]\r\nCity=A\r\nX=1\r\nY=2\r\n"},
         {"a last line without ending", "[Location]\nCity=A", {}, "[Location]\nCity=A\nX=1\nY=2\n"},
-        {"a file ending in a blank line gets no second one", "[City]\r\n\r\n", {},
+        {"a file ending in a blank line gets no second one",
+         "[City]\r\n\r\n",
+         {},
          "[City]\r\n\r\n[Location]\r\nCity=A\r\nX=1\r\nY=2\r\n"},
-        {"the section is added before its old entries go", "[Satellite]\n1=1,a", {},
+        {"the section is added before its old entries go",
+         "[Satellite]\n1=1,a",
+         {},
          "[Satellite]\n\n[Location]\nCity=A\nX=1\nY=2\n"},
         {"new keys follow the last entry, not the trailing comment",
-         "[Location]\nX=0\n; about Y\n\n[Satellite]\n; note\n1=1,a\n; end\n", {{"2", "b"}},
+         "[Location]\nX=0\n; about Y\n\n[Satellite]\n; note\n1=1,a\n; end\n",
+         {{"2", "b"}},
          "[Location]\nX=1\nCity=A\nY=2\n; about Y\n\n[Satellite]\n; note\n; end\n1=2,b\n"},
-        {"lines in texts are not lines in the file", "", {{"1\r\n[City]", "x\ny"}},
+        {"lines in texts are not lines in the file",
+         "",
+         {{"1\r\n[City]", "x\ny"}},
          "[Location]\r\nCity=A\r\nX=1\r\nY=2\r\n\r\n[Satellite]\r\n1=1  [City],x y\r\n"},
     };
     for (const Case &c : cases) {

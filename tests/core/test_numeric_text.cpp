@@ -311,11 +311,9 @@ TEST(RealToText, ExactPowersOfTen)
 {
     long double power = 1;
     for (int k = 0; k <= 27; ++k, power *= 10) {
-        const std::string expected =
-            k < 15 ? "1" + std::string(k, '0') + ".00" : "1.00e" + std::to_string(k);
+        const std::string expected = k < 15 ? "1" + std::string(k, '0') + ".00" : "1.00e" + std::to_string(k);
         EXPECT_EQ(Format(power, 0, 2), expected) << k;
-        EXPECT_EQ(Format(power, 0, -1), k < 15 ? "1" + std::string(k, '0') : "1e" + std::to_string(k))
-            << k;
+        EXPECT_EQ(Format(power, 0, -1), k < 15 ? "1" + std::string(k, '0') : "1e" + std::to_string(k)) << k;
     }
 }
 
@@ -410,7 +408,7 @@ TEST(RealToText, CoordinateTexts)
     const struct {
         const char *in;
         const char *out;
-    } cases[] = {{"116.4", "116.40"}, {"-33.87", "-33.87"}, {"105.5", "105.50"}, {"1e2", "100.00"},
+    } cases[] = {{"116.4", "116.40"}, {"-33.87", "-33.87"}, {"105.5", "105.50"},  {"1e2", "100.00"},
                  {" 12 ", "12.00"},   {"-0", "0"},          {"0.0004", "4.00e-4"}};
     for (const auto &c : cases) {
         EXPECT_EQ(Format(Parse(c.in).value, 0, 2), c.out) << c.in;
@@ -430,18 +428,46 @@ TEST(Shortcuts, TextToRealMatchesTheStepByStepArithmetic)
         return s;
     };
     std::vector<std::string> texts = {
-        "18446744073709551615", "18446744073709551617", "18446744073709551619",
-        "36893488147419103233", "36893488147419103235", "123456789012345678901234567890",
-        "999999999999999999999999999999", "0.000000000000000000000000000001",
-        "1e-", "1e-0", "-0e-0", "1e27", "1e-27", "1e28", "9.5e-27", "1e2.", "1e2.5", "5e00001",
-        "0.999999999999999999999999999999", "1.000000000000000000000000000001",
-        " 12 ", "- 5", "1e -5", "1e5 .5", "1e5. 5", "1e5.x 5", "1e5x 5 ", "1x 5", "1.5 e 2 ", "  ",
+        "18446744073709551615",
+        "18446744073709551617",
+        "18446744073709551619",
+        "36893488147419103233",
+        "36893488147419103235",
+        "123456789012345678901234567890",
+        "999999999999999999999999999999",
+        "0.000000000000000000000000000001",
+        "1e-",
+        "1e-0",
+        "-0e-0",
+        "1e27",
+        "1e-27",
+        "1e28",
+        "9.5e-27",
+        "1e2.",
+        "1e2.5",
+        "5e00001",
+        "0.999999999999999999999999999999",
+        "1.000000000000000000000000000001",
+        " 12 ",
+        "- 5",
+        "1e -5",
+        "1e5 .5",
+        "1e5. 5",
+        "1e5.x 5",
+        "1e5x 5 ",
+        "1x 5",
+        "1.5 e 2 ",
+        "  ",
     };
     for (int n = 0; n < 200000; ++n) {
         std::string t;
         switch (random() % 3) {
-        case 0: t += '-'; break;
-        case 1: t += '+'; break;
+        case 0:
+            t += '-';
+            break;
+        case 1:
+            t += '+';
+            break;
         }
         t += digits(static_cast<int>(random() % 34));
         if (random() % 4 != 0)
@@ -517,8 +543,7 @@ TEST(Shortcuts, RealToTextMatchesTheStepByStepArithmetic)
             char fast[64], slow[64];
             FormatReal(value, fast, mode.digits, mode.decimals, true);
             FormatReal(value, slow, mode.digits, mode.decimals, false);
-            ASSERT_STREQ(fast, slow) << Bits(value) << " digits " << mode.digits << " decimals "
-                                     << mode.decimals;
+            ASSERT_STREQ(fast, slow) << Bits(value) << " digits " << mode.digits << " decimals " << mode.decimals;
         }
     }
 }

@@ -29,9 +29,9 @@ namespace fs = std::filesystem;
 const fs::path ShippedFile = fs::path(QUORVEL_SOURCE_DIR) / "data" / "Satellite.ini";
 
 // Bytes of text that each buffer keeps.
-constexpr std::size_t CityFieldLimit = CityFieldReadSize - 1;   // the city field after a calculation
-constexpr std::size_t CoordinateLimit = SiteTextBytes;          // one coordinate text
-constexpr std::size_t CityValueLimit = CityValueSize - 1;       // a city value as the reader keeps it
+constexpr std::size_t CityFieldLimit = CityFieldReadSize - 1; // the city field after a calculation
+constexpr std::size_t CoordinateLimit = SiteTextBytes;        // one coordinate text
+constexpr std::size_t CityValueLimit = CityValueSize - 1;     // a city value as the reader keeps it
 constexpr std::size_t SatelliteValueLimit = CellTextSize - 1;
 
 using Entries = std::vector<std::pair<std::string, std::string>>;
@@ -186,10 +186,9 @@ TEST(ShippedData, ListsTheHouseholdSatellitesAtTheirSlots)
     const struct {
         const char *longitude, *name;
     } slots[] = {
-        {"76.5", "亚太7号"},   {"87.5", "中星12号"}, {"92.2", "中星9"},    {"98.0", "中星11号"},
-        {"100.5", "亚洲5号"},  {"101.4", "中星9B"},  {"105.5", "亚洲7号"}, {"110.5", "中星10"},
-        {"115.5", "中星6"},    {"122.0", "亚洲9号"}, {"125.0", "中星6D"},  {"130.0", "中星6C"},
-        {"134.0", "亚太6"},    {"138.0", "亚太5C"},
+        {"76.5", "亚太7号"}, {"87.5", "中星12号"}, {"92.2", "中星9"},   {"98.0", "中星11号"}, {"100.5", "亚洲5号"},
+        {"101.4", "中星9B"}, {"105.5", "亚洲7号"}, {"110.5", "中星10"}, {"115.5", "中星6"},   {"122.0", "亚洲9号"},
+        {"125.0", "中星6D"}, {"130.0", "中星6C"},  {"134.0", "亚太6"},  {"138.0", "亚太5C"},
     };
     for (const auto &slot : slots) {
         bool found = false;
@@ -229,9 +228,9 @@ TEST(ShippedData, CityKeysAreUniqueTypableAndHoldTwoCoordinates)
 double DistanceKm(double east1, double north1, double east2, double north2)
 {
     constexpr double radian = 3.14159265358979323846 / 180;
-    const double h = std::pow(std::sin((north2 - north1) * radian / 2), 2) +
-                     std::cos(north1 * radian) * std::cos(north2 * radian) *
-                         std::pow(std::sin((east2 - east1) * radian / 2), 2);
+    const double h =
+        std::pow(std::sin((north2 - north1) * radian / 2), 2) +
+        std::cos(north1 * radian) * std::cos(north2 * radian) * std::pow(std::sin((east2 - east1) * radian / 2), 2);
     return 2 * 6371.0 * std::asin(std::sqrt(h));
 }
 
@@ -247,17 +246,17 @@ TEST(ShippedData, WellKnownPlacesLieAtTheirSeats)
         const char *key;
         double east, north;
     } places[] = {
-        {"北京", 116.40, 39.91},      {"上海", 121.46, 31.22},      {"广州", 113.25, 23.12},
-        {"乌鲁木齐", 87.60, 43.80},   {"拉萨", 91.10, 29.65},       {"哈尔滨", 126.65, 45.75},
-        {"成都", 104.07, 30.67},      {"香港", 114.17, 22.28},      {"澳门", 113.55, 22.20},
-        {"澳門", 113.55, 22.20},      {"九龍", 114.18, 22.32},      {"台北", 121.53, 25.05},
-        {"包头", 109.84, 40.65},      {"呼伦贝尔", 119.70, 49.20},  {"克拉玛依", 84.89, 45.58},
-        {"咸阳", 108.70, 34.34},      {"六安", 116.52, 31.74},      {"榆林", 109.74, 38.29},
-        {"承德", 117.96, 40.95},      {"龙岩", 117.02, 25.07},      {"平顶山", 113.30, 33.74},
-        {"安顺", 105.93, 26.25},      {"日照", 119.53, 35.41},      {"宜宾", 104.64, 28.76},
-        {"惠州", 114.42, 23.11},      {"延安", 109.49, 36.60},      {"湖州", 120.09, 30.87},
-        {"三亚", 109.51, 18.24},      {"大兴安岭地区", 124.12, 50.42}, {"五峰土家族自治县", 110.69, 30.20},
-        {"临平区", 120.30, 30.42},    {"莱芜", 117.66, 36.19},      {"襄樊", 112.14, 32.04},
+        {"北京", 116.40, 39.91},    {"上海", 121.46, 31.22},         {"广州", 113.25, 23.12},
+        {"乌鲁木齐", 87.60, 43.80}, {"拉萨", 91.10, 29.65},          {"哈尔滨", 126.65, 45.75},
+        {"成都", 104.07, 30.67},    {"香港", 114.17, 22.28},         {"澳门", 113.55, 22.20},
+        {"澳門", 113.55, 22.20},    {"九龍", 114.18, 22.32},         {"台北", 121.53, 25.05},
+        {"包头", 109.84, 40.65},    {"呼伦贝尔", 119.70, 49.20},     {"克拉玛依", 84.89, 45.58},
+        {"咸阳", 108.70, 34.34},    {"六安", 116.52, 31.74},         {"榆林", 109.74, 38.29},
+        {"承德", 117.96, 40.95},    {"龙岩", 117.02, 25.07},         {"平顶山", 113.30, 33.74},
+        {"安顺", 105.93, 26.25},    {"日照", 119.53, 35.41},         {"宜宾", 104.64, 28.76},
+        {"惠州", 114.42, 23.11},    {"延安", 109.49, 36.60},         {"湖州", 120.09, 30.87},
+        {"三亚", 109.51, 18.24},    {"大兴安岭地区", 124.12, 50.42}, {"五峰土家族自治县", 110.69, 30.20},
+        {"临平区", 120.30, 30.42},  {"莱芜", 117.66, 36.19},         {"襄樊", 112.14, 32.04},
         {"那曲地区", 92.06, 31.48},
     };
     std::map<std::string, std::string> cities(Section("City").begin(), Section("City").end());
@@ -330,4 +329,4 @@ TEST_F(ShippedDataInProgram, EveryEntryLoadsAndConverts)
     }
 }
 
-}  // namespace
+} // namespace

@@ -13,8 +13,7 @@ inline std::string Bits(long double x)
 {
     const ExtendedFields f = ExtendedFieldsOf(x);
     char text[32];
-    std::snprintf(text, sizeof text, "%04X:%016llX", f.signExponent,
-                  static_cast<unsigned long long>(f.significand));
+    std::snprintf(text, sizeof text, "%04X:%016llX", f.signExponent, static_cast<unsigned long long>(f.significand));
     return text;
 }
 
@@ -24,7 +23,4 @@ inline long double FromBits(std::uint16_t signExponent, std::uint64_t significan
     return ExtendedFromFields(signExponent, significand);
 }
 
-inline void LoadControlWord(std::uint16_t cw)
-{
-    X87LoadControlWord(cw);
-}
+inline void LoadControlWord(std::uint16_t cw) { X87LoadControlWord(cw); }

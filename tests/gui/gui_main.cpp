@@ -2,7 +2,4 @@
 #include "resources/resources.h"
 #include "tests/platform/widget_main.h"
 
-int main(int argc, char **argv)
-{
-    return RunWidgetTests(argc, argv, ProgramResources());
-}
+int main(int argc, char **argv) { return RunWidgetTests(argc, argv, ProgramResources()); }

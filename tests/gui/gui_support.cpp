@@ -2,11 +2,11 @@
 // window started without a loop, and reading its fields, cells and menu.
 #include "tests/gui/gui_support.h"
 
+#include "angles/dish_angles.h"
 #include "core/field_limits.h"
 #include "platform/qt_bridge.h"
 #include "resources/resource_ids.h"
 #include "ui/main_dialog.h"
-#include "angles/dish_angles.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,9 +15,9 @@
 #include <QWidget>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <filesystem>
 #include <unistd.h>
 #include <utility>
 
@@ -50,10 +50,7 @@ std::string ReadFile(const std::string &name)
     return s.str();
 }
 
-bool FileExists(const std::string &name)
-{
-    return std::filesystem::exists(name);
-}
+bool FileExists(const std::string &name) { return std::filesystem::exists(name); }
 
 std::string SmallDataFile(const std::string &city, const std::string &x, const std::string &y)
 {
@@ -97,25 +94,13 @@ std::string CellText(int row, int column)
     return text;
 }
 
-bool Enabled(int id)
-{
-    return IsWindowEnabled(GetDlgItem(MainWindow, id));
-}
+bool Enabled(int id) { return IsWindowEnabled(GetDlgItem(MainWindow, id)); }
 
-bool MenuItemEnabled(int command)
-{
-    return GetMenuState(MainMenu, UINT(command), MF_BYCOMMAND) == int(MF_ENABLED);
-}
+bool MenuItemEnabled(int command) { return GetMenuState(MainMenu, UINT(command), MF_BYCOMMAND) == int(MF_ENABLED); }
 
-QWidget *Control(int id)
-{
-    return WidgetOf(GetDlgItem(MainWindow, id));
-}
+QWidget *Control(int id) { return WidgetOf(GetDlgItem(MainWindow, id)); }
 
-void WhenModalAppears(std::function<void(QWidget *)> action)
-{
-    WhenModalAppearsOver(MainWindow, std::move(action));
-}
+void WhenModalAppears(std::function<void(QWidget *)> action) { WhenModalAppearsOver(MainWindow, std::move(action)); }
 
 void WatchNextPopup(PopupSeen &seen)
 {

@@ -15,28 +15,27 @@ namespace {
 // Province and city keys as the shipped file has them, a namesake pair
 // (朝阳区 in 北京 and in 长春), and keys of the user's own (an ASCII name and
 // a name given twice, whose first value counts).
-const std::string Cities =
-    "[Location]\r\nCity=北京\r\n"
-    "[City]\r\n"
-    "北京=116.42,39.92\r\n"
-    "北京市=116.42,39.92\r\n"
-    "西城区=116.37,39.92\r\n"
-    "西城=116.37,39.92\r\n"
-    "北京朝阳区=116.49,39.92\r\n"
-    "海淀区=116.31,39.96\r\n"
-    "上海=121.49,31.22\r\n"
-    "浦东新区=121.57,31.25\r\n"
-    "浦东=121.57,31.25\r\n"
-    "长春=125.29,43.83\r\n"
-    "长春朝阳区=125.29,43.83\r\n"
-    "朝阳=120.45,41.57\r\n"
-    "南京=118.78,32.04\r\n"
-    "东京湾=139.8,35.5\r\n"
-    "[Satellite]\r\n1=100.5,亚洲2号\r\n"
-    "[City]\r\n"
-    "Paris=2.35,48.86\r\n"
-    "南京=1,1\r\n"
-    "空值=\r\n";
+const std::string Cities = "[Location]\r\nCity=北京\r\n"
+                           "[City]\r\n"
+                           "北京=116.42,39.92\r\n"
+                           "北京市=116.42,39.92\r\n"
+                           "西城区=116.37,39.92\r\n"
+                           "西城=116.37,39.92\r\n"
+                           "北京朝阳区=116.49,39.92\r\n"
+                           "海淀区=116.31,39.96\r\n"
+                           "上海=121.49,31.22\r\n"
+                           "浦东新区=121.57,31.25\r\n"
+                           "浦东=121.57,31.25\r\n"
+                           "长春=125.29,43.83\r\n"
+                           "长春朝阳区=125.29,43.83\r\n"
+                           "朝阳=120.45,41.57\r\n"
+                           "南京=118.78,32.04\r\n"
+                           "东京湾=139.8,35.5\r\n"
+                           "[Satellite]\r\n1=100.5,亚洲2号\r\n"
+                           "[City]\r\n"
+                           "Paris=2.35,48.86\r\n"
+                           "南京=1,1\r\n"
+                           "空值=\r\n";
 
 std::vector<std::string> Names(const CityIndex &index, const std::vector<CityMatch> &matches)
 {

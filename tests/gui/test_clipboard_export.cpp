@@ -20,10 +20,7 @@ namespace {
 
 using Row = std::array<std::string, 5>;
 
-std::string Spaces(int n)
-{
-    return std::string(std::size_t(n), ' ');
-}
+std::string Spaces(int n) { return std::string(std::size_t(n), ' '); }
 
 const std::string Summary = "地名不详\r\n经度：东经120.50度\r\n纬度：北纬30.25度";
 const std::string Header = "卫星名称" + Spaces(28) + "卫星经度" + Spaces(2) + "天线仰角" + Spaces(2) + "天线方位角" +
@@ -83,25 +80,24 @@ TEST_F(ClipboardTest, WorkedExampleIsCopiedByteForByteAndAsAlignedUnicodeText)
     const std::size_t blocksBefore = GlobalBlocksInUse();
     Copy();
 
-    const std::string expected = Summary + "\r\n\r\n" + Header + "\r\n" + Rule + "\r\n" +
-                                 "卫星甲" + Spaces(30) + "100.5" + Spaces(5) + "48.52" + Spaces(5) + "南偏西35.85度" +
-                                 Spaces(1) + "-30.39" + Spaces(2) + "\r\n" +
-                                 "卫星乙" + Spaces(30) + "134" + Spaces(7) + "51.77" + Spaces(5) + "南偏东25.48度" +
-                                 Spaces(1) + "21.82" + Spaces(3) + "\r\n";
+    const std::string expected = Summary + "\r\n\r\n" + Header + "\r\n" + Rule + "\r\n" + "卫星甲" + Spaces(30) +
+                                 "100.5" + Spaces(5) + "48.52" + Spaces(5) + "南偏西35.85度" + Spaces(1) + "-30.39" +
+                                 Spaces(2) + "\r\n" + "卫星乙" + Spaces(30) + "134" + Spaces(7) + "51.77" + Spaces(5) +
+                                 "南偏东25.48度" + Spaces(1) + "21.82" + Spaces(3) + "\r\n";
     EXPECT_EQ(CopiedGbk(), expected);
     EXPECT_EQ(CopiedGbk().size(), 373u) << "374 bytes with the zero byte, which ends the text";
 
     // A Chinese character is two columns wide in a fixed-pitch font, so the
     // Unicode text lines up as the bytes do.
-    const QString aligned = QStringLiteral(
-        "地名不详\n"
-        "经度：东经120.50度\n"
-        "纬度：北纬30.25度\n"
-        "\n"
-        "卫星名称                            卫星经度  天线仰角  天线方位角    极化角  \n"
-        "--------------------------------------------------------------------------------\n"
-        "卫星甲                              100.5     48.52     南偏西35.85度 -30.39  \n"
-        "卫星乙                              134       51.77     南偏东25.48度 21.82   \n");
+    const QString aligned =
+        QStringLiteral("地名不详\n"
+                       "经度：东经120.50度\n"
+                       "纬度：北纬30.25度\n"
+                       "\n"
+                       "卫星名称                            卫星经度  天线仰角  天线方位角    极化角  \n"
+                       "--------------------------------------------------------------------------------\n"
+                       "卫星甲                              100.5     48.52     南偏西35.85度 -30.39  \n"
+                       "卫星乙                              134       51.77     南偏东25.48度 21.82   \n");
     EXPECT_EQ(CopiedText(), aligned);
     EXPECT_EQ(GlobalBlocksInUse(), blocksBefore) << "the block went to the clipboard and nowhere else";
 }
@@ -114,9 +110,9 @@ TEST_F(ClipboardTest, FieldsAreCutAtTheirWidthInWholeCharactersAndFilledWithSpac
         Row row;
         std::string line;
     };
-    const std::string twenty = "一二三四五六七八九十甲乙丙丁戊己庚辛壬癸";   // 40 bytes
-    const std::string eighteen = "一二三四五六七八九十甲乙丙丁戊己庚辛";       // 36 bytes
-    const std::string seventeen = "一二三四五六七八九十甲乙丙丁戊己庚";        // 34 bytes
+    const std::string twenty = "一二三四五六七八九十甲乙丙丁戊己庚辛壬癸"; // 40 bytes
+    const std::string eighteen = "一二三四五六七八九十甲乙丙丁戊己庚辛";   // 36 bytes
+    const std::string seventeen = "一二三四五六七八九十甲乙丙丁戊己庚";    // 34 bytes
     const Case cases[] = {
         {"a 40-byte description keeps its first 36 bytes; the longitude follows at once",
          {twenty, "100.5", "48.52", "南偏西35.85度", "-30.39"},
@@ -170,10 +166,7 @@ TEST_F(ClipboardTest, EveryLineOfOneAndOfAHundredRowsHasItsFixedLength)
     }
 }
 
-int CompareDescending(LPARAM first, LPARAM second, LPARAM)
-{
-    return int(second - first);
-}
+int CompareDescending(LPARAM first, LPARAM second, LPARAM) { return int(second - first); }
 
 TEST_F(ClipboardTest, RowsComeInTheTablesCurrentOrder)
 {
@@ -207,7 +200,7 @@ TEST_F(ClipboardTest, NothingChangesWithoutRowsOrWhenTheClipboardIsHeld)
     EXPECT_EQ(GlobalBlocksInUse(), blocksBefore);
 
     Show(Summary, {{"卫星甲", "100.5", "48.52", "南偏西35.85度", "-30.39"}});
-    ASSERT_TRUE(OpenClipboard(nullptr));   // someone else has it open
+    ASSERT_TRUE(OpenClipboard(nullptr)); // someone else has it open
     Copy();
     EXPECT_EQ(GlobalBlocksInUse(), blocksBefore);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);

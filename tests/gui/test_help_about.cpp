@@ -60,7 +60,7 @@ public:
         Close();
         box = CreateDialogParam(AppInstance, id, nullptr, id == IDD_HELP ? HelpDialog : AboutDialog, id);
         if (box) {
-            WidgetOf(box)->show();   // the about box is shown by the modal loop
+            WidgetOf(box)->show(); // the about box is shown by the modal loop
             Settle();
         }
         return box;
@@ -130,7 +130,8 @@ TEST_F(BoxTest, HelpShowsItsWholeTextReadOnlyWrappedAndScrollable)
     EXPECT_EQ(terms.substr(terms.size() - 2), "\r\n");
     EXPECT_EQ(terms.find("\r\n", 7), terms.size() - 2) << "paragraph six is one paragraph";
     // Where the data file is and how it is written.
-    for (const char *word : {"~/.local/share/quorvel/Satellite.ini", "XDG_DATA_HOME", "GBK", "CR LF", "UTF-8", "--file"})
+    for (const char *word :
+         {"~/.local/share/quorvel/Satellite.ini", "XDG_DATA_HOME", "GBK", "CR LF", "UTF-8", "--file"})
         EXPECT_NE(dataFile.find(word), std::string::npos) << word;
     EXPECT_EQ(dataFile.substr(dataFile.size() - 2), "\r\n");
     EXPECT_LT(text.size(), 4096u) << "the box loads the text into 4,096 bytes";
@@ -214,8 +215,7 @@ TEST_F(BoxTest, LinksAreBlueAndUnderlinedOtherStaticsKeepTheDialogsColours)
         auto *link = qobject_cast<QLabel *>(Item(id));
         ASSERT_NE(link, nullptr);
         const std::vector<int> rows = BlueRuns(link);
-        const int textWidth =
-            std::min(link->width(), QFontMetrics(link->font()).horizontalAdvance(link->text()));
+        const int textWidth = std::min(link->width(), QFontMetrics(link->font()).horizontalAdvance(link->text()));
         // The underline is one row of blue across nearly the whole text.
         EXPECT_GE(*std::max_element(rows.begin(), rows.end()), textWidth * 8 / 10);
     }
@@ -225,7 +225,8 @@ TEST_F(BoxTest, LinksAreBlueAndUnderlinedOtherStaticsKeepTheDialogsColours)
         const std::vector<int> rows = BlueRuns(plain);
         EXPECT_EQ(*std::max_element(rows.begin(), rows.end()), 0) << text.toStdString();
     }
-    QLabel *title = StaticWithText(QStringLiteral("【Quorvel】Ver 1.1\n作者：Quorvel 开发组\n版权所有 (C) 2026 Quorvel 开发组"));
+    QLabel *title =
+        StaticWithText(QStringLiteral("【Quorvel】Ver 1.1\n作者：Quorvel 开发组\n版权所有 (C) 2026 Quorvel 开发组"));
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
 }
@@ -294,7 +295,7 @@ TEST_F(BoxTest, LinksOpenOnALeftReleaseAnywhereInTheirRectangle)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         OpenRequests requests;
-        ASSERT_NE(Open(IDD_ABOUT), nullptr);   // a new box each time: subclassed anew
+        ASSERT_NE(Open(IDD_ABOUT), nullptr); // a new box each time: subclassed anew
         QWidget *dialog = WidgetOf(box);
         QWindow *window = dialog->windowHandle();
         ASSERT_NE(window, nullptr);
@@ -333,7 +334,7 @@ TEST_F(BoxTest, TheReleaseGoesToTheControlThatTookThePress)
     enum class Opens { Nothing, Web, Mail };
     struct Case {
         const char *what;
-        int pressOn;   // a control id, or -1 for the plain static after the web link
+        int pressOn; // a control id, or -1 for the plain static after the web link
         int releaseOn;
         Opens opens;
     };

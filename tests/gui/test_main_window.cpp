@@ -164,11 +164,11 @@ TEST_F(MainWindowTest, CalculateFollowsTheRangeAndSyntaxOfTheCoordinates)
         bool valid;
     };
     const Case cases[] = {
-        {"116.4", "90.5", true},   {"116.4", "90.51", false}, {"116.4", "-90.5", true}, {"116.4", "91", false},
-        {"180.5", "0", true},      {"-180.5", "0", true},     {"180.51", "0", false},   {"181", "0", false},
-        {"   ", "0", true},        {"-", "0", true},          {".", "0", true},         {"11 6", "39.9", true},
-        {"", "39.9", false},       {"116.4", "", false},      {"abc", "39.9", false},   {"116.4", "1E2", false},
-        {"1e2", "1e1", true},      {"1e10", "0", false},
+        {"116.4", "90.5", true}, {"116.4", "90.51", false}, {"116.4", "-90.5", true}, {"116.4", "91", false},
+        {"180.5", "0", true},    {"-180.5", "0", true},     {"180.51", "0", false},   {"181", "0", false},
+        {"   ", "0", true},      {"-", "0", true},          {".", "0", true},         {"11 6", "39.9", true},
+        {"", "39.9", false},     {"116.4", "", false},      {"abc", "39.9", false},   {"116.4", "1E2", false},
+        {"1e2", "1e1", true},    {"1e10", "0", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.longitude) + " / " + c.latitude);
@@ -452,8 +452,8 @@ TEST_F(MainWindowTest, ARightClickOpensTheSatelliteMenuAtThePointer)
     auto *view = static_cast<QTreeView *>(WidgetOf(TableWindow));
     for (bool onRow : {false, true}) {
         SCOPED_TRACE(onRow ? "on a row" : "below the rows");
-        const QPoint at = onRow ? view->visualRect(view->model()->index(1, 0)).center()
-                                : QPoint(20, view->viewport()->height() - 5);
+        const QPoint at =
+            onRow ? view->visualRect(view->model()->index(1, 0)).center() : QPoint(20, view->viewport()->height() - 5);
         QCursor::setPos(view->viewport()->mapToGlobal(at));
         PopupSeen seen;
         WatchNextPopup(seen);

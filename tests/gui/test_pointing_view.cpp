@@ -239,7 +239,8 @@ TEST_F(PointingViewTest, OffsetAngleIsRememberedInTheSettings)
     QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quorvel"),
                        QStringLiteral("Quorvel"));
     EXPECT_EQ(settings.value(QStringLiteral("pointing/offsetAngle")).toDouble(), 17.5);
-    EXPECT_TRUE(settings.fileName().endsWith(QStringLiteral("/Quorvel/Quorvel.conf"))) << settings.fileName().toStdString();
+    EXPECT_TRUE(settings.fileName().endsWith(QStringLiteral("/Quorvel/Quorvel.conf")))
+        << settings.fileName().toStdString();
     ClosePointingWindow(window);
     EXPECT_EQ(CurrentPointingWindow(), nullptr);
     // Opened again at once, while the closed one is still being freed: a new

@@ -14,8 +14,8 @@
 #include <QWidget>
 
 #include <functional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -79,10 +79,7 @@ std::string Caption(HWND window)
     return text;
 }
 
-bool OkEnabled(HWND box)
-{
-    return IsWindowEnabled(GetDlgItem(box, IDOK));
-}
+bool OkEnabled(HWND box) { return IsWindowEnabled(GetDlgItem(box, IDOK)); }
 
 TEST_F(EditingTest, AddingPutsTheNewRowLastEvenInASortedOrEmptyTable)
 {
@@ -92,7 +89,7 @@ TEST_F(EditingTest, AddingPutsTheNewRowLastEvenInASortedOrEmptyTable)
             Fill({});
         } else {
             SortByColumn(1);
-            SortByColumn(1);   // descending: 140 first
+            SortByColumn(1); // descending: 140 first
         }
         const int before = Rows();
         InSatelliteBox(IDM_ADD_SATELLITE, [](HWND box) {
@@ -219,10 +216,10 @@ TEST_F(EditingTest, OkFollowsTheFieldsOnEveryNotification)
         bool enabled;
     };
     const Case cases[] = {
-        {"180.5", "a", true},  {"180.51", "a", false}, {"-180.5", "a", true}, {"-180.51", "a", false},
-        {"1e2", "a", true},    {"1E2", "a", false},    {"1 00", "a", true},   {"-", "a", true},
-        {".", "a", true},      {"abc", "a", false},    {"", "a", false},      {"100", "", false},
-        {"100", "   ", true},  {"4294967476", "a", false},
+        {"180.5", "a", true}, {"180.51", "a", false},     {"-180.5", "a", true}, {"-180.51", "a", false},
+        {"1e2", "a", true},   {"1E2", "a", false},        {"1 00", "a", true},   {"-", "a", true},
+        {".", "a", true},     {"abc", "a", false},        {"", "a", false},      {"100", "", false},
+        {"100", "   ", true}, {"4294967476", "a", false},
     };
     InSatelliteBox(IDM_ADD_SATELLITE, [&](HWND box) {
         for (const Case &c : cases) {
@@ -245,7 +242,7 @@ TEST_F(EditingTest, OkFollowsTheFieldsOnEveryNotification)
 struct Confirmations {
     std::vector<QMessageBox::StandardButton> answers;
     std::vector<QString> texts;
-    bool allAsExpected = true;   // caption, icon, buttons and default
+    bool allAsExpected = true; // caption, icon, buttons and default
     QTimer timer;
 
     explicit Confirmations(std::vector<QMessageBox::StandardButton> a) : answers(std::move(a))
@@ -266,10 +263,7 @@ struct Confirmations {
     }
 };
 
-QString Prompt(const std::string &name)
-{
-    return Screen("真的要删除下面的卫星参数吗?\n" + name);
-}
+QString Prompt(const std::string &name) { return Screen("真的要删除下面的卫星参数吗?\n" + name); }
 
 TEST_F(EditingTest, DeletingOffersEachSelectedRowFromTheTop)
 {

@@ -73,9 +73,8 @@ TEST_F(SortingTest, NumericColumnsCompareValuesWithUnconvertibleCellsAsZero)
         int rank;
     };
     const std::vector<Cell> cells = {
-        {"10", 4},    {"Error", 1}, {"9.5", 3},     {"100.50", 5}, {"-3", 0},
-        {"100.5", 5}, {"0", 1},     {" 100.5", 5}, {"abc", 1},    {"-0", 1},
-        {"1.5", 2},
+        {"10", 4}, {"Error", 1},  {"9.5", 3}, {"100.50", 5}, {"-3", 0},  {"100.5", 5},
+        {"0", 1},  {" 100.5", 5}, {"abc", 1}, {"-0", 1},     {"1.5", 2},
     };
     for (int column : {1, 2, 4}) {
         SCOPED_TRACE(column);
@@ -113,15 +112,15 @@ TEST_F(SortingTest, NumbersAreComparedInExtendedPrecision)
 TEST_F(SortingTest, AzimuthsSortByBearing)
 {
     const std::vector<std::string> ascending = {
-        "",               // no azimuth yet: before every bearing
-        "正北",           // 0
+        "",                // no azimuth yet: before every bearing
+        "正北",            // 0
         "北偏东1.56e-5度", // 0.0000156
         "北偏东25.36度",   // 25.36
         "南偏东90.00度",   // 90
         "南偏东23.20度",   // 156.8
         "南偏东18.44度",   // 161.56
         "南偏东2.46度",    // 177.54
-        "正南",           // 180
+        "正南",            // 180
         "南偏西9.87度",    // 189.87
         "南偏西12.34度",   // 192.34
         "北偏西61.46度",   // 298.54

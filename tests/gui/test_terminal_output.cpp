@@ -4,10 +4,10 @@
 // display at all.
 #include "tests/gui/gui_support.h"
 
+#include "angles/compass.h"
 #include "resources/resource_ids.h"
 #include "ui/main_dialog.h"
 #include "ui/terminal_output.h"
-#include "angles/compass.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -39,7 +39,8 @@ bool AzimuthBearing(const std::string &azimuth, double &bearing)
     }
     // A direction word of three characters, the angle, then 度.
     const std::string degree = "度";
-    if (azimuth.size() <= 6 + degree.size() || azimuth.compare(azimuth.size() - degree.size(), degree.size(), degree) != 0)
+    if (azimuth.size() <= 6 + degree.size() ||
+        azimuth.compare(azimuth.size() - degree.size(), degree.size(), degree) != 0)
         return false;
     const std::string from = azimuth.substr(0, 2), toward = azimuth.substr(4, 2);
     const std::string number = azimuth.substr(6, azimuth.size() - 6 - degree.size());
@@ -60,12 +61,12 @@ bool AzimuthBearing(const std::string &azimuth, double &bearing)
     return true;
 }
 
-
 // Satellites that show the table's odd corners: blanks around the comma, a
 // name with commas and quotes, a name wider than its column, a longitude
 // that is not a number, one due south of 上海 and one far west.
-const std::string Satellites = "[Satellite]\r\n1=105.5,亚太6号\r\n2=100.5 , 卫星乙\r\n3=-30,卫星丙,备用\r\n"
-                               "4=121.4,正南\"星\"\r\n5=abc,不是数字\r\n6=76.5,名字很长的一颗卫星名字很长的一颗卫星名字\r\n\r\n";
+const std::string Satellites =
+    "[Satellite]\r\n1=105.5,亚太6号\r\n2=100.5 , 卫星乙\r\n3=-30,卫星丙,备用\r\n"
+    "4=121.4,正南\"星\"\r\n5=abc,不是数字\r\n6=76.5,名字很长的一颗卫星名字很长的一颗卫星名字\r\n\r\n";
 const std::string Cities = "[City]\r\n北京=116.4,39.9\r\n上海=121.4, 31.2\r\n";
 
 std::string DataFile(const std::string &city, const std::string &x, const std::string &y)
@@ -92,10 +93,7 @@ Answer Print(const QStringList &arguments)
     return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
 }
 
-std::string Bytes(const QByteArray &bytes)
-{
-    return std::string(bytes.constData(), std::size_t(bytes.size()));
-}
+std::string Bytes(const QByteArray &bytes) { return std::string(bytes.constData(), std::size_t(bytes.size())); }
 
 // One CSV line into its fields, quotes undone.
 std::vector<std::string> CsvFields(const std::string &line)
@@ -129,9 +127,9 @@ std::vector<std::string> Lines(const std::string &text, const std::string &eol)
 
 struct Case {
     const char *name;
-    std::string windowFile;           // what the window starts with
-    std::string printFile;            // what --print reads
-    QStringList arguments;            // and how it is asked
+    std::string windowFile; // what the window starts with
+    std::string printFile;  // what --print reads
+    QStringList arguments;  // and how it is asked
 };
 
 } // namespace
@@ -140,10 +138,19 @@ TEST(TerminalOutput, PrintsWhatTheWindowShowsAndCopies)
 {
     const Case cases[] = {
         {"the file's city", DataFile("上海", "0", "0"), DataFile("上海", "0", "0"), {}},
-        {"an unknown saved city keeps the saved site", DataFile("火星", "100", "20"), DataFile("火星", "100", "20"), {}},
+        {"an unknown saved city keeps the saved site",
+         DataFile("火星", "100", "20"),
+         DataFile("火星", "100", "20"),
+         {}},
         {"no city, southern and western site", DataFile("", "-74.5", "-33.25"), DataFile("", "-74.5", "-33.25"), {}},
-        {"--city", DataFile("上海", "0", "0"), DataFile("北京", "1", "2"), {QStringLiteral("--city"), QStringLiteral("上海")}},
-        {"--site", DataFile("", "87.6", "43.8"), DataFile("北京", "1", "2"), {QStringLiteral("--site"), QStringLiteral("87.6,43.8")}},
+        {"--city",
+         DataFile("上海", "0", "0"),
+         DataFile("北京", "1", "2"),
+         {QStringLiteral("--city"), QStringLiteral("上海")}},
+        {"--site",
+         DataFile("", "87.6", "43.8"),
+         DataFile("北京", "1", "2"),
+         {QStringLiteral("--site"), QStringLiteral("87.6,43.8")}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -174,8 +181,9 @@ TEST(TerminalOutput, PrintsWhatTheWindowShowsAndCopies)
         ASSERT_EQ(utf8.status, 0) << utf8.err.toStdString();
         EXPECT_EQ(QString::fromUtf8(utf8.out), copiedText);
 
-        const Answer csv = Print(c.arguments + file + QStringList{QStringLiteral("--format"), QStringLiteral("csv"),
-                                                               QStringLiteral("--encoding"), QStringLiteral("gbk")});
+        const Answer csv = Print(c.arguments + file +
+                                 QStringList{QStringLiteral("--format"), QStringLiteral("csv"),
+                                             QStringLiteral("--encoding"), QStringLiteral("gbk")});
         ASSERT_EQ(csv.status, 0) << csv.err.toStdString();
         const std::vector<std::string> lines = Lines(Bytes(csv.out), "\r\n");
         ASSERT_EQ(lines.size(), std::size_t(rows + 1));
@@ -229,9 +237,15 @@ TEST(TerminalOutput, BearingFromTheAzimuthText)
         bool ok;
         double bearing;
     } cases[] = {
-        {"南偏东35.85度", true, 144.15}, {"南偏西35.85度", true, 215.85}, {"北偏东10.25度", true, 10.25},
-        {"北偏西10.25度", true, 349.75}, {"正南", true, 180},               {"正北", true, 0},
-        {"南偏西4.00e-4度", true, 180.0004}, {"南偏西度", false, 0},       {"东偏南35.85度", false, 0},
+        {"南偏东35.85度", true, 144.15},
+        {"南偏西35.85度", true, 215.85},
+        {"北偏东10.25度", true, 10.25},
+        {"北偏西10.25度", true, 349.75},
+        {"正南", true, 180},
+        {"正北", true, 0},
+        {"南偏西4.00e-4度", true, 180.0004},
+        {"南偏西度", false, 0},
+        {"东偏南35.85度", false, 0},
         {"", false, 0},
     };
     for (const auto &c : cases) {
@@ -264,5 +278,6 @@ TEST(TerminalOutput, CompassReadingTurnsTheBearingByTheDeclination)
         double bearing, declination, reading;
     } cases[] = {{180, -7.546, 187.5}, {355, 7, 348}, {5, -7, 12}, {3, 7, 356}, {359.96, 0, 0}, {0, 0, 0}};
     for (const auto &c : cases)
-        EXPECT_EQ(CompassReadingTenths(c.bearing, c.declination) / 10.0, c.reading) << c.bearing << " " << c.declination;
+        EXPECT_EQ(CompassReadingTenths(c.bearing, c.declination) / 10.0, c.reading)
+            << c.bearing << " " << c.declination;
 }

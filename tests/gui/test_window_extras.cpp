@@ -29,8 +29,8 @@
 #include <QTreeView>
 
 #include <filesystem>
-#include <sys/stat.h>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {

@@ -2,7 +2,4 @@
 #include "tests/platform/test_templates.h"
 #include "tests/platform/widget_main.h"
 
-int main(int argc, char **argv)
-{
-    return RunWidgetTests(argc, argv, TestResources());
-}
+int main(int argc, char **argv) { return RunWidgetTests(argc, argv, TestResources()); }

@@ -27,7 +27,7 @@
 namespace {
 
 // The form dialog with a procedure that records what reaches it.
-std::vector<std::pair<unsigned, unsigned>> Commands;   // (id, code)
+std::vector<std::pair<unsigned, unsigned>> Commands; // (id, code)
 int Closes = 0;
 
 INT_PTR RecordingProc(HWND, UINT message, WPARAM wParam, LPARAM)
@@ -67,7 +67,7 @@ TEST_F(PlatformTest, EditsReportEveryChangeAndFocusChangeAtOnce)
     SetDlgItemText(dialog, FirstField, "12");
     EXPECT_EQ(Take().size(), 2u) << "setting the same text reports again";
     EnableWindow(GetDlgItem(dialog, FirstField), FALSE);
-    Take();   // the focus moves on from a disabled field
+    Take(); // the focus moves on from a disabled field
     SetDlgItemText(dialog, FirstField, "3");
     EXPECT_EQ(Take().size(), 2u) << "a disabled field reports too";
     EnableWindow(GetDlgItem(dialog, FirstField), TRUE);
@@ -116,7 +116,8 @@ TEST_F(PlatformTest, DialogKeysAndTheCloseBox)
 // a text read into a small buffer never ends in half a character.
 TEST_F(PlatformTest, TextsKeepTheirBytesThroughEveryControl)
 {
-    const std::string bytes = "A\x81\x20\xFF" "B北\x80\xFE";
+    const std::string bytes = "A\x81\x20\xFF"
+                              "B北\x80\xFE";
     for (int id : {int(FirstField), int(IDOK), int(IDCANCEL)}) {
         SetDlgItemText(dialog, id, bytes.c_str());
         char back[64];
@@ -129,7 +130,8 @@ TEST_F(PlatformTest, TextsKeepTheirBytesThroughEveryControl)
     EXPECT_EQ(std::string(caption), bytes);
 
     const QString shown = static_cast<QLineEdit *>(Item(FirstField))->text();
-    EXPECT_EQ(shown, QString::fromUtf8("A\xEF\xBF\xBD \xEF\xBF\xBD" "B\xE5\x8C\x97\xE2\x82\xAC\xEF\xBF\xBD"));
+    EXPECT_EQ(shown, QString::fromUtf8("A\xEF\xBF\xBD \xEF\xBF\xBD"
+                                       "B\xE5\x8C\x97\xE2\x82\xAC\xEF\xBF\xBD"));
 
     char small[7];
     SetDlgItemText(dialog, SecondField, "abcde北京");
@@ -345,7 +347,7 @@ TEST_F(ListTest, ChangedCellsOnScreenAreRepainted)
     Settle();
     recorder.painted = QRegion();
     setCell(299, 2, "0");
-    setCell(0, 2, "1");   // off screen now
+    setCell(0, 2, "1"); // off screen now
     Settle();
     EXPECT_TRUE(recorder.painted.contains(cellRect(299, 2))) << "a row on screen after scrolling";
     view->viewport()->removeEventFilter(&recorder);

@@ -7,8 +7,8 @@
 enum : int {
     FormDialog = 100,
     ListDialog = 101,
-    FirstField = 11,    // a plain field
-    SecondField = 12,   // a field that scrolls sideways
+    FirstField = 11,  // a plain field
+    SecondField = 12, // a field that scrolls sideways
     TheList = 20,
 };
 

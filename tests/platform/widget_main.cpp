@@ -11,10 +11,7 @@
 
 // Qt and fontconfig keep caches for the life of the process, which the leak
 // checker would report at exit; the widget tests look for other faults.
-extern "C" const char *__asan_default_options()
-{
-    return "detect_leaks=0";
-}
+extern "C" const char *__asan_default_options() { return "detect_leaks=0"; }
 
 int RunWidgetTests(int argc, char **argv, const ResourceTables &resources)
 {

@@ -49,7 +49,4 @@ void WhenModalAppearsOver(HWND ignored, std::function<void(QWidget *)> action)
     timer->start();
 }
 
-QString Screen(const std::string &gbk)
-{
-    return GbkToUnicode(gbk);
-}
+QString Screen(const std::string &gbk) { return GbkToUnicode(gbk); }
