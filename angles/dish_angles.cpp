@@ -46,34 +46,39 @@ namespace {
 
 // The three formulas, with the latitude's term given: each value rounded
 // once and kept whole, so a term computed beforehand gives the same bits.
-long double ElevationWith(long double d, long double cosLatitude)
+// Each takes the longitude difference already in radians (ToRadians(d)),
+// which all three share.
+long double ElevationWith(long double dRadians, long double cosLatitude)
 {
-    const long double c = CosDegrees(d, true) * cosLatitude;
+    const long double c = X87Cos(dRadians) * cosLatitude;
     return ArcTanDegrees((c - OrbitRatio) / X87Sqrt(1 - c * c), true);
 }
 
-long double AzimuthAngleWith(long double d, long double sinLatitude)
+long double AzimuthAngleWith(long double dRadians, long double sinLatitude)
 {
-    return ArcTanDegrees(TanDegrees(d, true) / sinLatitude, true);
+    return ArcTanDegrees(X87Tan(dRadians) / sinLatitude, true);
 }
 
-long double PolarizationWith(long double d, long double tanLatitude)
+long double PolarizationWith(long double dRadians, long double tanLatitude)
 {
-    return ArcTanDegrees(SinDegrees(d, true) / tanLatitude, true);
+    return ArcTanDegrees(X87Sin(dRadians) / tanLatitude, true);
 }
 
 } // namespace
 
-long double DishElevation(long double d, long double latitude) { return ElevationWith(d, CosDegrees(latitude, true)); }
+long double DishElevation(long double d, long double latitude)
+{
+    return ElevationWith(ToRadians(d, true), CosDegrees(latitude, true));
+}
 
 long double DishAzimuthAngle(long double d, long double latitude)
 {
-    return AzimuthAngleWith(d, SinDegrees(latitude, true));
+    return AzimuthAngleWith(ToRadians(d, true), SinDegrees(latitude, true));
 }
 
 long double DishPolarization(long double d, long double latitude)
 {
-    return PolarizationWith(d, TanDegrees(latitude, true));
+    return PolarizationWith(ToRadians(d, true), TanDegrees(latitude, true));
 }
 
 void AzimuthText(long double a, bool southern, char *out)
@@ -124,7 +129,8 @@ void ComputeDishAngles(const long double &satelliteLongitude, const SiteTerms &s
 
     // The longitude difference is satellite minus site, not reduced to +-180.
     const long double d = X87Fence(satelliteLongitude - SiteLongitude);
-    RealToText(ElevationWith(d, site.cosLatitude), DishAngleTexts.elevation, 0, 2);
-    AzimuthText(AzimuthAngleWith(d, site.sinLatitude), site.southern, DishAngleTexts.azimuth);
-    RealToText(PolarizationWith(d, site.tanLatitude), DishAngleTexts.polarization, 0, 2);
+    const long double r = ToRadians(d, true);
+    RealToText(ElevationWith(r, site.cosLatitude), DishAngleTexts.elevation, 0, 2);
+    AzimuthText(AzimuthAngleWith(r, site.sinLatitude), site.southern, DishAngleTexts.azimuth);
+    RealToText(PolarizationWith(r, site.tanLatitude), DishAngleTexts.polarization, 0, 2);
 }

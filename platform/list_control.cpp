@@ -127,21 +127,28 @@ public:
     // event loop: a table refresh sets thousands of cells, and the view
     // spends far longer on each announcement than the cell's change costs.
     // The texts themselves change at once; only the view's repaint waits.
-    void SetCell(int row, int column, const char *text)
+    void SetCell(int row, int column, const char *text) { SetCells(row, column, 1, &text); }
+
+    // Columns first to first + count - 1 of the row, which all exist.
+    void SetCells(int row, int first, int count, const char *const *texts)
     {
-        Cell &c = rows[std::size_t(row)].cells[std::size_t(column)];
-        c.bytes = text ? text : "";
-        c.decoded = false;
+        Cell *cells = rows[std::size_t(row)].cells.data() + first;
+        for (int k = 0; k < count; ++k) {
+            cells[k].bytes = texts[k] ? texts[k] : "";
+            cells[k].decoded = false;
+        }
+        const int last = first + count - 1;
         if (changedTop < 0) {
             changedTop = changedBottom = row;
-            changedLeft = changedRight = column;
+            changedLeft = first;
+            changedRight = last;
             QMetaObject::invokeMethod(
                 this, [this] { AnnounceChanges(); }, Qt::QueuedConnection);
         } else {
             changedTop = std::min(changedTop, row);
             changedBottom = std::max(changedBottom, row);
-            changedLeft = std::min(changedLeft, column);
-            changedRight = std::max(changedRight, column);
+            changedLeft = std::min(changedLeft, first);
+            changedRight = std::max(changedRight, last);
         }
     }
 
@@ -287,6 +294,15 @@ struct ListObject : WindowObject {
                 model->rows[std::size_t(item->item)].value = std::int32_t(item->itemValue);
             if ((item->mask & LVIF_STATE) && item->subItem == 0)
                 SetState(item->item, item->state, item->stateMask);
+            return TRUE;
+        }
+        case LVM_SETROWTEXTS: {
+            const auto *r = reinterpret_cast<const ListRowTexts *>(lParam);
+            const int row = int(wParam);
+            if (!r || !ValidRow(row) || r->count <= 0 || !r->texts || r->firstColumn < 0 ||
+                r->count > int(model->columns.size()) - r->firstColumn)
+                return FALSE;
+            model->SetCells(row, r->firstColumn, r->count, r->texts);
             return TRUE;
         }
         case LVM_GETITEMTEXT: {

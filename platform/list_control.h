@@ -20,6 +20,7 @@ enum : UINT {
     LVM_GETSELECTEDCOUNT = 0x1032,
     LVM_SETEXTENDEDLISTVIEWSTYLE = 0x1036, // wParam: mask (0: all), lParam: styles
     LVM_GETITEMPARAM = 0x10F0,             // wParam: row; returns the item value
+    LVM_SETROWTEXTS = 0x10F1,              // wParam: row, lParam: const ListRowTexts *; TRUE when set
 };
 
 enum : UINT {
@@ -60,6 +61,15 @@ struct ListItem {
     char *text;       // GBK; read into when getting
     int textMax;      // room of text when getting, zero included
     LPARAM itemValue; // the row's 32-bit value (only the low 32 bits are kept)
+};
+
+// Texts for neighbouring cells of one row, set in one message: texts[k] goes
+// into column firstColumn + k. A table refresh that sets several cells per
+// row pays for one message instead of one per cell.
+struct ListRowTexts {
+    int firstColumn;
+    int count;
+    const char *const *texts; // GBK; a null text empties its cell
 };
 
 // The application comparison for LVM_SORTITEMS: the two rows' item values and

@@ -102,10 +102,9 @@ void RefreshResults()
     for (int i = 0; i < rows; ++i) {
         char longitude[CellTextSize];
         GetCellText(i, 1, longitude, sizeof longitude);
-        ComputeSatellite(longitude, site);
-        SetCellText(i, 2, DishAngleTexts.elevation);
-        SetCellText(i, 3, DishAngleTexts.azimuth);
-        SetCellText(i, 4, DishAngleTexts.polarization);
+        ComputeSatelliteInPlace(longitude, site);
+        const char *const angles[] = {DishAngleTexts.elevation, DishAngleTexts.azimuth, DishAngleTexts.polarization};
+        SetCellTexts(i, 2, angles, 3);
     }
     // The pointing view shows the site the table is for.
     NotePointingSite();

@@ -338,6 +338,12 @@ void SetCellText(int row, int column, const char *text)
     }
 }
 
+void SetCellTexts(int row, int firstColumn, const char *const *texts, int count)
+{
+    const ListRowTexts cells{firstColumn, count, texts};
+    SendMessage(TableWindow, LVM_SETROWTEXTS, WPARAM(row), reinterpret_cast<LPARAM>(&cells));
+}
+
 void GetCellText(int row, int column, char *buffer, int size)
 {
     std::memset(buffer, 0, std::size_t(size));

@@ -30,6 +30,9 @@ void InsertColumn(int column, int width, const char *title, int alignment);
 // Column -1 inserts a new row at position row with text in column 0; any
 // other column sets that cell of an existing row. Only the text changes.
 void SetCellText(int row, int column, const char *text);
+// Sets the texts of count neighbouring cells of an existing row, from
+// column firstColumn on, in one go.
+void SetCellTexts(int row, int firstColumn, const char *const *texts, int count);
 // Zero-fills all size bytes of buffer, then reads at most size - 1 bytes of
 // the cell's text.
 void GetCellText(int row, int column, char *buffer, int size);

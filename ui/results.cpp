@@ -100,6 +100,13 @@ void ComputeSatellite(const char *longitude, const SiteTerms &site)
     ComputeDishAngles(SatelliteLongitude(longitude), site);
 }
 
+void ComputeSatelliteInPlace(char *longitude, const SiteTerms &site)
+{
+    long double value = 0;
+    TextToReal(longitude, value); // a text that is not a number counts as 0
+    ComputeDishAngles(value, site);
+}
+
 // Only whole characters go into the field: a two-byte character that would
 // not fit in the last byte is left out, and that byte becomes a space too.
 void PutFixedField(char *&position, const char *text, int width)

@@ -27,6 +27,10 @@ void ComputeSatellite(const char *longitude);
 // The same with the site's terms computed beforehand (PrepareSiteTerms), for
 // a table of satellites seen from one site.
 void ComputeSatellite(const char *longitude, const SiteTerms &site);
+// The same again for a longitude text of fewer than CellTextSize bytes that
+// the caller owns: read where it lies, which removes its spaces, so a table
+// row's cell read into a buffer is not copied once more.
+void ComputeSatelliteInPlace(char *longitude, const SiteTerms &site);
 
 // Writes text into a field of exactly width bytes at position, filled with
 // spaces, and moves position past it.

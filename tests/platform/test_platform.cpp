@@ -353,6 +353,38 @@ TEST_F(ListTest, ChangedCellsOnScreenAreRepainted)
     view->viewport()->removeEventFilter(&recorder);
 }
 
+// Several cells of one row in one message: each text lands in its column, a
+// null text empties its cell, the changed cells are drawn anew, and a range
+// that leaves the row's columns or its rows changes nothing.
+TEST_F(ListTest, RowTextsSetNeighbouringCellsAtOnce)
+{
+    auto *view = qobject_cast<QAbstractItemView *>(WidgetOf(list));
+    ASSERT_NE(view, nullptr);
+    PaintRecorder recorder;
+    view->viewport()->installEventFilter(&recorder);
+    const char *const angles[] = {"42.48", "南偏西16.71度"};
+    const ListRowTexts set{2, 2, angles};
+    EXPECT_EQ(SendMessage(list, LVM_SETROWTEXTS, 1, reinterpret_cast<LPARAM>(&set)), TRUE);
+    Settle();
+    EXPECT_EQ(Cell(1, 1), "100.5");
+    EXPECT_EQ(Cell(1, 2), "42.48");
+    EXPECT_EQ(Cell(1, 3), "南偏西16.71度");
+    EXPECT_TRUE(recorder.painted.contains(view->visualRect(view->model()->index(1, 3)))) << "the last cell set";
+    view->viewport()->removeEventFilter(&recorder);
+
+    const char *const emptied[] = {nullptr};
+    const ListRowTexts empty{3, 1, emptied};
+    EXPECT_EQ(SendMessage(list, LVM_SETROWTEXTS, 1, reinterpret_cast<LPARAM>(&empty)), TRUE);
+    EXPECT_EQ(Cell(1, 3), "");
+
+    const ListRowTexts refused[] = {{3, 2, angles}, {-1, 2, angles}, {2, 0, angles}};
+    for (const ListRowTexts &r : refused)
+        EXPECT_EQ(SendMessage(list, LVM_SETROWTEXTS, 1, reinterpret_cast<LPARAM>(&r)), FALSE) << r.firstColumn;
+    EXPECT_EQ(SendMessage(list, LVM_SETROWTEXTS, 3, reinterpret_cast<LPARAM>(&set)), FALSE) << "no such row";
+    EXPECT_EQ(Cell(1, 2), "42.48");
+    EXPECT_EQ(Cell(1, 3), "");
+}
+
 // The program's style reads some of Qt's pictures itself; what it draws must
 // be what Qt's own style draws, pixel for pixel.
 TEST(ProgramStyle, DrawsAsQtsStyle)
