@@ -26,16 +26,6 @@ public:
     CompletionPopup(HWND edit, QLineEdit *line) : QObject(line), edit_(edit), line_(line)
     {
         setObjectName(QStringLiteral("quorvel-completion"));
-        list_ = new QListWidget(line->window());
-        list_->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
-        list_->setAttribute(Qt::WA_ShowWithoutActivating);
-        list_->setFocusPolicy(Qt::NoFocus);
-        list_->setSelectionMode(QAbstractItemView::SingleSelection);
-        list_->setUniformItemSizes(true);
-        list_->setFont(line->font());
-        list_->setObjectName(QStringLiteral("completion"));
-        QObject::connect(list_, &QListWidget::itemClicked, this,
-                         [this](QListWidgetItem *item) { Take(list_->row(item)); });
         QObject::connect(line, &QLineEdit::textEdited, this, [this] { Typed(); });
         line->installEventFilter(this);
         line->window()->installEventFilter(this);
@@ -61,11 +51,15 @@ public:
     void Show(const std::vector<std::string> &suggestions)
     {
         items_ = suggestions;
-        list_->clear();
         if (items_.empty() || !line_->isVisible()) {
-            list_->hide();
+            if (list_) {
+                list_->hide();
+                list_->clear();
+            }
             return;
         }
+        MakeList();
+        list_->clear();
         QStringList texts;
         texts.reserve(qsizetype(items_.size()));
         for (const std::string &s : items_)
@@ -105,9 +99,10 @@ public:
 
     std::vector<std::string> Shown(int *current) const
     {
+        const bool visible = list_ && list_->isVisible();
         if (current)
-            *current = list_->isVisible() ? list_->currentRow() : -1;
-        return list_->isVisible() ? items_ : std::vector<std::string>{};
+            *current = visible ? list_->currentRow() : -1;
+        return visible ? items_ : std::vector<std::string>{};
     }
 
 protected:
@@ -189,6 +184,24 @@ protected:
     }
 
 private:
+    // The list is made when there is first something to show: most windows
+    // never show one, and a window of its own costs start-up time.
+    void MakeList()
+    {
+        if (list_)
+            return;
+        list_ = new QListWidget(line_->window());
+        list_->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+        list_->setAttribute(Qt::WA_ShowWithoutActivating);
+        list_->setFocusPolicy(Qt::NoFocus);
+        list_->setSelectionMode(QAbstractItemView::SingleSelection);
+        list_->setUniformItemSizes(true);
+        list_->setFont(line_->font());
+        list_->setObjectName(QStringLiteral("completion"));
+        QObject::connect(list_, &QListWidget::itemClicked, this,
+                         [this](QListWidgetItem *item) { Take(list_->row(item)); });
+    }
+
     void Move(int row)
     {
         if (row < 0) {

@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QPointer>
 
+#include <vector>
+
 namespace {
 
 class NoteLabel : public QLabel {
@@ -25,12 +27,19 @@ public:
 
     static NoteLabel *Of(QWidget *control, bool create)
     {
-        // Found by name: the class has no meta-object of its own to cast by.
-        for (QLabel *l : control->parentWidget()->findChildren<QLabel *>(QStringLiteral("quorvel-note"),
-                                                                         Qt::FindDirectChildrenOnly))
-            if (auto *n = static_cast<NoteLabel *>(l); n->control_ == control)
+        // The window's notes are looked up at every change of a field, so
+        // they are kept in a short list of their own rather than searched
+        // for among the dialog's children.
+        static std::vector<QPointer<NoteLabel>> notes;
+        std::erase_if(notes, [](const QPointer<NoteLabel> &n) { return n.isNull(); });
+        for (const QPointer<NoteLabel> &n : notes)
+            if (n->control_ == control)
                 return n;
-        return create ? new NoteLabel(control, control->parentWidget()) : nullptr;
+        if (!create)
+            return nullptr;
+        auto *note = new NoteLabel(control, control->parentWidget());
+        notes.push_back(note);
+        return note;
     }
 
     void Set(const std::string &bytes, NotePlace place, QWidget *beside)

@@ -9,8 +9,28 @@
 #include <QStringEncoder>
 
 #include <cstring>
+#include <iconv.h>
 
 namespace {
+
+// The C library's GBK tables come as a small module; Qt's converter costs
+// more than a megabyte of memory on first use. The C library knows fewer
+// codes (none of the user-defined areas, for one): whatever it refuses goes
+// to Qt's converter, one character at a time, so that the texts are Qt's
+// own either way.
+const iconv_t NoConverter = reinterpret_cast<iconv_t>(-1);
+
+iconv_t FromGbk()
+{
+    static const iconv_t converter = iconv_open("UTF-16LE", "GBK");
+    return converter;
+}
+
+iconv_t ToGbk()
+{
+    static const iconv_t converter = iconv_open("GBK", "UTF-16LE");
+    return converter;
+}
 
 QStringDecoder &Decoder()
 {
@@ -22,6 +42,35 @@ QStringEncoder &Encoder()
 {
     static QStringEncoder encoder("GBK", QStringEncoder::Flag::Stateless);
     return encoder;
+}
+
+// Appends the Unicode of n bytes of whole two-byte characters.
+void AppendPairs(QString &out, const char *bytes, std::size_t n)
+{
+    const iconv_t converter = FromGbk();
+    while (n > 0) {
+        if (converter != NoConverter) {
+            // A two-byte character is one UTF-16 unit.
+            const qsizetype at = out.size();
+            out.resize(at + qsizetype(n / 2));
+            char *in = const_cast<char *>(bytes);
+            std::size_t inLeft = n;
+            char *to = reinterpret_cast<char *>(out.data() + at);
+            std::size_t toLeft = n;
+            iconv(converter, nullptr, nullptr, nullptr, nullptr);
+            iconv(converter, &in, &inLeft, &to, &toLeft);
+            out.resize(at + qsizetype((n - toLeft) / 2));
+            bytes += n - inLeft;
+            n = inLeft;
+            if (n < 2)
+                break;
+        }
+        const std::size_t take = converter != NoConverter ? 2 : n;
+        Decoder().resetState();
+        out.append(QString(Decoder().decode(QByteArrayView(bytes, qsizetype(take)))));
+        bytes += take;
+        n -= take;
+    }
 }
 
 } // namespace
@@ -46,8 +95,7 @@ QString GbkToUnicode(std::string_view bytes)
             std::size_t j = i;
             while (IsGbkPair(bytes, j))
                 j += 2;
-            Decoder().resetState();
-            out.append(QString(Decoder().decode(QByteArrayView(bytes.data() + i, qsizetype(j - i)))));
+            AppendPairs(out, bytes.data() + i, j - i);
             i = j;
         } else {
             out.append(QChar(QChar::ReplacementCharacter));
@@ -67,9 +115,48 @@ std::string UnicodeToGbk(const QString &text)
         }
     if (ascii)
         return text.toStdString();
-    Encoder().resetState();
-    QByteArray bytes = Encoder().encode(text);
-    return std::string(bytes.constData(), std::size_t(bytes.size()));
+    const iconv_t converter = ToGbk();
+    if (converter == NoConverter) {
+        Encoder().resetState();
+        const QByteArray bytes = Encoder().encode(text);
+        return std::string(bytes.constData(), std::size_t(bytes.size()));
+    }
+    // No UTF-16 unit becomes more than two bytes.
+    std::string out(std::size_t(text.size()) * 2, '\0');
+    std::size_t written = 0;
+    const QChar *units = text.constData();
+    qsizetype left = text.size();
+    while (left > 0) {
+        char *in = reinterpret_cast<char *>(const_cast<QChar *>(units));
+        std::size_t inLeft = std::size_t(left) * 2;
+        char *to = out.data() + written;
+        std::size_t toLeft = out.size() - written;
+        iconv(converter, nullptr, nullptr, nullptr, nullptr);
+        iconv(converter, &in, &inLeft, &to, &toLeft);
+        written = out.size() - toLeft;
+        units += left - qsizetype(inLeft / 2);
+        left = qsizetype(inLeft / 2);
+        if (left == 0)
+            break;
+        // A character the C library cannot write, or a lone surrogate.
+        const qsizetype take = left > 1 && units[0].isHighSurrogate() && units[1].isLowSurrogate() ? 2 : 1;
+        Encoder().resetState();
+        QByteArray bytes;
+        if (take == 1 && units[0].isHighSurrogate() && left > 1) {
+            // Alone, Qt's converter waits for the rest of it; with text after
+            // it, it writes its mark. Shown a letter after it, it does so.
+            bytes = Encoder().encode(QString(units[0]) + u'a');
+            bytes.chop(1);
+        } else {
+            bytes = Encoder().encode(QStringView(units, take));
+        }
+        out.replace(written, std::size_t(bytes.size()), bytes.constData(), std::size_t(bytes.size()));
+        written += std::size_t(bytes.size());
+        units += take;
+        left -= take;
+    }
+    out.resize(written);
+    return out;
 }
 
 std::size_t GbkCutPoint(std::string_view text, std::size_t maxBytes)

@@ -25,6 +25,7 @@ bool cityLooked = false;
 CityFound cityFound = CityFound::Missing;
 
 bool siteShown = false;
+bool notesHeld = false;
 std::string shownCity;
 long double shownLongitude = 0, shownLatitude = 0;
 
@@ -97,9 +98,11 @@ void NoteSiteShown()
     shownLatitude = SiteLatitude;
 }
 
+void HoldLocationNotes(bool hold) { notesHeld = hold; }
+
 void UpdateLocationNotes()
 {
-    if (!MainWindow)
+    if (!MainWindow || notesHeld)
         return;
     HWND frame = FieldsFrame();
     const bool cityGiven = cityLooked && !FieldText(IDC_CITY, CellTextSize).empty();

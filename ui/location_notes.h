@@ -18,6 +18,9 @@ void NoteCityLookup(bool looked, CityFound found);
 void NoteSiteShown();
 // Shows the notes that the fields call for now, and removes the others.
 void UpdateLocationNotes();
+// While held, UpdateLocationNotes does nothing: the window's set-up fills
+// the fields one by one and shows the notes once, when all are filled.
+void HoldLocationNotes(bool hold);
 
 // Why a coordinate text is no usable value: "" when it is one. what is 经度
 // or 纬度, bound 180 or 90.

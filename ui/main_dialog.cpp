@@ -8,6 +8,7 @@
 #include "resources/resource_ids.h"
 #include "ui/clipboard_export.h"
 #include "ui/help_about.h"
+#include "ui/location_notes.h"
 #include "ui/pointing_view.h"
 #include "ui/satellite_editing.h"
 #include "ui/sorting.h"
@@ -280,6 +281,9 @@ void InitMainDialog()
 
     // Each setting runs the field's operation before the next one starts: a
     // city found in the data file replaces the coordinates set after it.
+    // The notes would come and go between these steps; the calculation
+    // below shows the ones that the filled fields call for.
+    HoldLocationNotes(true);
     SetDlgItemText(MainWindow, IDC_CITY, CityText);
     SetDlgItemText(MainWindow, IDC_LONGITUDE, LongitudeText);
     SetDlgItemText(MainWindow, IDC_LATITUDE, LatitudeText);
@@ -296,6 +300,7 @@ void InitMainDialog()
         SetCellText(int(k), 1, satellites[k].longitude.c_str());
     }
 
+    HoldLocationNotes(false);
     RefreshResults();
     InitWindowExtras();
 }

@@ -16,6 +16,8 @@
 #include <QPaintEvent>
 #include <QPushButton>
 #include <QRegion>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QStyleFactory>
 #include <QTest>
 
@@ -154,6 +156,53 @@ TEST(GbkConversion, LoneAndInvalidBytesBecomeOneMarkEach)
     EXPECT_EQ(UnicodeToGbk(GbkToUnicode("南偏西16.71度")), "南偏西16.71度");
     EXPECT_EQ(GbkCutPoint("北京", 3), 2u);
     EXPECT_EQ(GbkCutPoint("\xFF\xB1\xB1", 2), 1u);
+}
+
+// Whichever tables do the work, every character converts as Qt's GBK
+// converter does: each two-byte code, alone and inside a run of known codes
+// (the user-defined areas are unknown to some tables), and every character of
+// the basic plane, a pair of surrogates and lone surrogates.
+TEST(GbkConversion, EveryCodeAsQtConvertsIt)
+{
+    QStringDecoder decoder("GBK", QStringDecoder::Flag::Stateless);
+    QStringEncoder encoder("GBK", QStringEncoder::Flag::Stateless);
+    const auto qtText = [&](const std::string &bytes) {
+        decoder.resetState();
+        return QString(decoder.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size()))));
+    };
+    const auto qtBytes = [&](const QString &text) {
+        encoder.resetState();
+        const QByteArray bytes = encoder.encode(text);
+        return std::string(bytes.constData(), std::size_t(bytes.size()));
+    };
+    int differing = 0;
+    for (int lead = 0x81; lead <= 0xFE; ++lead)
+        for (int trail = 0x40; trail <= 0xFE; ++trail) {
+            if (trail == 0x7F)
+                continue;
+            const std::string pair{char(lead), char(trail)};
+            const std::string run = "北" + pair + "京";
+            if (GbkToUnicode(pair) != qtText(pair) || GbkToUnicode(run) != qtText(run)) {
+                ADD_FAILURE() << "pair " << std::hex << lead << ' ' << trail << " differs";
+                ++differing;
+            }
+            if (differing > 5)
+                return;
+        }
+    for (char32_t c = 0x80; c <= 0xFFFF; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF)
+            continue;
+        const QString text = QStringLiteral("北") + QChar(char16_t(c)) + QStringLiteral("京");
+        if (UnicodeToGbk(text) != qtBytes(text)) {
+            ADD_FAILURE() << "U+" << std::hex << unsigned(c) << " differs";
+            ++differing;
+        }
+        if (differing > 5)
+            return;
+    }
+    for (const char16_t *units :
+         {u"北\U0001F600京", u"北\xD800京", u"北\xDC00", u"\xD83D", u"北\xD800", u"\xD800\xD83D\xDE00"})
+        EXPECT_EQ(UnicodeToGbk(QString::fromUtf16(units)), qtBytes(QString::fromUtf16(units)));
 }
 
 // The list control on its own: rows, cells, item values, selection, sorting.
