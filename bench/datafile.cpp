@@ -206,6 +206,12 @@ void BM_LoadDataFile(benchmark::State &state)
 void GrowthSizes(benchmark::internal::Benchmark *b)
 {
     for (int satellites : {10000, 100000})
+        b->Args({satellites, 3000});
+}
+
+void SaveGrowthSizes(benchmark::internal::Benchmark *b)
+{
+    for (int satellites : {10000, 100000})
         b->Args({satellites, 3000, 0});
 }
 
@@ -218,7 +224,7 @@ BENCHMARK(BM_ReplaceFileBytes)->Apply(SaveSizes)->ArgNames({"satellites", "citie
 BENCHMARK(BM_SaveDataFile)->Apply(SaveSizes)->ArgNames({"satellites", "cities", "flush"});
 BENCHMARK(BM_LoadDataFile)->Apply(GrowthSizes)->ArgNames({"satellites", "cities"})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveDataFile)
-    ->Apply(GrowthSizes)
+    ->Apply(SaveGrowthSizes)
     ->ArgNames({"satellites", "cities", "flush"})
     ->Unit(benchmark::kMillisecond);
 
