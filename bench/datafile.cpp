@@ -1,7 +1,9 @@
 // The data file's two costly paths, each beside its baseline in the same run:
 // a city lookup against reading the file's bytes into memory, and a save
-// against writing the same number of bytes once. Flushing to disk is left
-// out of both sides. Compare the pairs' times; the Save family over growing
+// against writing the same bytes the way a careful writer does: to a new
+// file, renamed over the old one. Flushing to disk is left out of both
+// sides, except in the pair with flush=1, where the baseline flushes the new
+// file and the folder as the save does. Compare the pairs' times; the Save family over growing
 // files shows the cost per byte staying flat. The lookups run on a made-up
 // file and on the shipped one, each in GBK and in UTF-8 (file=0 to 3).
 #include <benchmark/benchmark.h>
@@ -137,13 +139,37 @@ void BM_WriteFileBytes(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(file.size()));
 }
 
+// The careful writer: a new file, flushed when asked, renamed over the old
+// one, and the folder flushed after the rename.
+void BM_ReplaceFileBytes(benchmark::State &state)
+{
+    WorkDirectory dir;
+    const std::string file = MakeFile(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), false);
+    const bool flush = state.range(2) != 0;
+    Put("plain.ini", file);
+    for (auto _ : state) {
+        const int fd = open(".plain.ini.new", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        benchmark::DoNotOptimize(write(fd, file.data(), file.size()));
+        if (flush)
+            fsync(fd);
+        close(fd);
+        rename(".plain.ini.new", "plain.ini");
+        if (flush) {
+            const int folder = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            fsync(folder);
+            close(folder);
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(file.size()));
+}
+
 void BM_SaveDataFile(benchmark::State &state)
 {
     WorkDirectory dir;
     const std::string file = MakeFile(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), false);
     Put("Satellite.ini", file);
     const std::vector<SatelliteEntry> rows = LoadDataFile();
-    datafile::SetFlushToDisk(false);
+    datafile::SetFlushToDisk(state.range(2) != 0);
     for (auto _ : state)
         if (!SaveDataFile(rows))
             state.SkipWithError("save failed");
@@ -151,10 +177,19 @@ void BM_SaveDataFile(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(file.size()));
 }
 
-void SaveSizes(benchmark::internal::Benchmark *b)
+// Writing over the old file in place: what a save would cost without the
+// safety of a new file (no flush).
+void PlainSizes(benchmark::internal::Benchmark *b)
 {
     for (int scale : {1, 2, 4, 8})
         b->Args({2500 * scale, 750 * scale});
+}
+
+void SaveSizes(benchmark::internal::Benchmark *b)
+{
+    for (int scale : {1, 2, 4, 8})
+        b->Args({2500 * scale, 750 * scale, 0});
+    b->Args({10000, 3000, 1});
 }
 
 // Loading at start-up: the site and every satellite.
@@ -174,13 +209,23 @@ void GrowthSizes(benchmark::internal::Benchmark *b)
         b->Args({satellites, 3000});
 }
 
+void SaveGrowthSizes(benchmark::internal::Benchmark *b)
+{
+    for (int satellites : {10000, 100000})
+        b->Args({satellites, 3000, 0});
+}
+
 } // namespace
 
 BENCHMARK(BM_ReadFileBytes)->DenseRange(0, 3)->ArgName("file");
 BENCHMARK(BM_ReadCityCoordinates)->DenseRange(0, 3)->ArgName("file");
-BENCHMARK(BM_WriteFileBytes)->Apply(SaveSizes)->ArgNames({"satellites", "cities"});
-BENCHMARK(BM_SaveDataFile)->Apply(SaveSizes)->ArgNames({"satellites", "cities"});
+BENCHMARK(BM_WriteFileBytes)->Apply(PlainSizes)->ArgNames({"satellites", "cities"});
+BENCHMARK(BM_ReplaceFileBytes)->Apply(SaveSizes)->ArgNames({"satellites", "cities", "flush"});
+BENCHMARK(BM_SaveDataFile)->Apply(SaveSizes)->ArgNames({"satellites", "cities", "flush"});
 BENCHMARK(BM_LoadDataFile)->Apply(GrowthSizes)->ArgNames({"satellites", "cities"})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveDataFile)->Apply(GrowthSizes)->ArgNames({"satellites", "cities"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveDataFile)
+    ->Apply(SaveGrowthSizes)
+    ->ArgNames({"satellites", "cities", "flush"})
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -53,8 +53,13 @@ public:
         }
         setText(GbkToUnicode(bytes));
         if (place == NotePlace::LeftOf) {
-            setStyleSheet(QStringLiteral("QLabel { background: palette(tooltip-base); color: palette(tooltip-text);"
-                                         " border: 1px solid palette(dark); padding: 0px 3px; }"));
+            // Style sheets know no tooltip roles of the palette, so the
+            // colours are written out; the note covers what lies under it.
+            const QPalette &p = palette();
+            setStyleSheet(
+                QStringLiteral("QLabel { background: %1; color: %2; border: 1px solid %3; padding: 0px 3px; }")
+                    .arg(p.color(QPalette::ToolTipBase).name(), p.color(QPalette::ToolTipText).name(),
+                         p.color(QPalette::Dark).name()));
         } else {
             setStyleSheet(QString());
             setForegroundRole(QPalette::Link);

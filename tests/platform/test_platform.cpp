@@ -5,6 +5,7 @@
 #include "platform/gbk.h"
 #include "platform/list_control.h"
 #include "platform/qt_bridge.h"
+#include "platform/text_compare.h"
 #include "tests/platform/test_templates.h"
 #include "tests/platform/widget_support.h"
 
@@ -23,6 +24,8 @@
 
 #include <functional>
 #include <memory>
+#include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -203,6 +206,31 @@ TEST(GbkConversion, EveryCodeAsQtConvertsIt)
     for (const char16_t *units :
          {u"北\U0001F600京", u"北\xD800京", u"北\xDC00", u"\xD83D", u"北\xD800", u"\xD800\xD83D\xDE00"})
         EXPECT_EQ(UnicodeToGbk(QString::fromUtf16(units)), qtBytes(QString::fromUtf16(units)));
+}
+
+// Texts made ready for a sort compare exactly as the collation compares them
+// one pair at a time: every pair of a mixed set with many ties (case, equal
+// texts, empty texts, Chinese, punctuation, invalid bytes), in both orders.
+TEST(CollatedTextsTest, EveryPairComparesAsTheCollation)
+{
+    const char *const parts[] = {"",     "a",  "A",        "b",  "Z",        "Sat",     "sat",  " ",
+                                 "-",    "_",  "1",        "10", "9",        "\xFF",    "亚太", "中星",
+                                 "北京", "ss", "\xA8\xA6", "E",  "\xA3\xC1", "\xA3\xE1"};
+    std::mt19937 random(2024);
+    std::vector<std::string> texts = {"", "", "a", "A"};
+    while (texts.size() < 300) {
+        std::string text;
+        for (int n = int(random() % 4); n > 0; --n)
+            text += parts[random() % std::size(parts)];
+        texts.push_back(text);
+    }
+    CollatedTexts collated;
+    collated.Assign(texts);
+    ASSERT_EQ(collated.Size(), texts.size());
+    for (std::size_t a = 0; a < texts.size(); ++a)
+        for (std::size_t b = 0; b < texts.size(); ++b)
+            ASSERT_EQ(collated.Compare(a, b), lstrcmpi(texts[a].c_str(), texts[b].c_str()))
+                << '"' << texts[a] << "\" \"" << texts[b] << '"';
 }
 
 // The list control on its own: rows, cells, item values, selection, sorting.
