@@ -11,10 +11,22 @@
 #include "ui/main_dialog.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
 #include <QSettings>
 
 #include <cstdlib>
 #include <filesystem>
+
+// One keystroke into a widget, as typing delivers it: the press with its
+// text, then the release.
+inline void PressKey(QWidget *widget, int key, const QString &text)
+{
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &up);
+}
 
 // Widgets draw on the offscreen platform unless QT_QPA_PLATFORM names one.
 inline void UseOffscreenPlatformByDefault()

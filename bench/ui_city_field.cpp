@@ -60,12 +60,7 @@ void TypeWord(benchmark::State &state, bool suggestions)
         AttachCompletion(field, nullptr);
     QWidget *city = WidgetOf(field);
     city->setFocus();
-    auto press = [city](int key, const QString &text) {
-        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
-        QApplication::sendEvent(city, &down);
-        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
-        QApplication::sendEvent(city, &up);
-    };
+    auto press = [city](int key, const QString &text) { PressKey(city, key, text); };
     const QString word = QStringLiteral("beijing");
     // The first keystroke ever reads the index; that is not per character.
     press(Qt::Key_B, QStringLiteral("b"));

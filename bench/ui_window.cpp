@@ -218,12 +218,7 @@ void TypeCityCharacter(benchmark::State &state)
     SetDlgItemText(window, IDC_CITY, CityName(2999).c_str());
     QWidget *city = WidgetOf(GetDlgItem(window, IDC_CITY));
     city->setFocus();
-    auto press = [city](int key, const QString &text) {
-        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
-        QApplication::sendEvent(city, &down);
-        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
-        QApplication::sendEvent(city, &up);
-    };
+    auto press = [city](int key, const QString &text) { PressKey(city, key, text); };
     const QString character(QChar(0x5E02)); // 市
     for (auto _ : state) {
         press(Qt::Key_unknown, character);

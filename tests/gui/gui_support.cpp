@@ -98,6 +98,15 @@ bool Enabled(int id) { return IsWindowEnabled(GetDlgItem(MainWindow, id)); }
 
 bool MenuItemEnabled(int command) { return GetMenuState(MainMenu, UINT(command), MF_BYCOMMAND) == int(MF_ENABLED); }
 
+QAction *MenuAction(int command)
+{
+    for (QAction *bar : MenuBarOf(MainWindow)->actions())
+        for (QAction *a : bar->menu()->actions())
+            if (!a->isSeparator() && a->data().toInt() == command)
+                return a;
+    return nullptr;
+}
+
 QWidget *Control(int id) { return WidgetOf(GetDlgItem(MainWindow, id)); }
 
 void WhenModalAppears(std::function<void(QWidget *)> action) { WhenModalAppearsOver(MainWindow, std::move(action)); }

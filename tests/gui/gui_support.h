@@ -10,6 +10,8 @@
 
 #include <QPoint>
 
+class QAction;
+
 #include <functional>
 #include <string>
 
@@ -43,6 +45,8 @@ std::string FieldText(int id);
 std::string CellText(int row, int column);
 bool Enabled(int id);
 bool MenuItemEnabled(int command);
+// The menu bar's action for a command, or null.
+QAction *MenuAction(int command);
 QWidget *Control(int id);
 
 // Runs action once a modal box or popup other than the main window is up.

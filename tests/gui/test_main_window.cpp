@@ -51,15 +51,6 @@ public:
     int Rows() const { return int(SendMessage(TableWindow, LVM_GETITEMCOUNT, 0, 0)); }
     void Command(int id) { SendMessage(MainWindow, WM_COMMAND, MAKEWPARAM(unsigned(id), 0), 0); }
     void SetField(int id, const std::string &text) { SetDlgItemText(MainWindow, id, text.c_str()); }
-
-    QAction *MenuAction(int command)
-    {
-        for (QAction *bar : MenuBarOf(MainWindow)->actions())
-            for (QAction *a : bar->menu()->actions())
-                if (!a->isSeparator() && a->data().toInt() == command)
-                    return a;
-        return nullptr;
-    }
 };
 
 // What the fields, Calculate and the summary show once start-up is over,
@@ -265,7 +256,7 @@ TEST_F(MainWindowTest, EveryWayOutSavesTheTableAndTheSite)
              PressKey(WidgetOf(MainWindow), Qt::Key_F, Qt::AltModifier);
          }},
         {"close box", [](MainWindowTest &) { WidgetOf(MainWindow)->close(); }},
-        {"exit command", [](MainWindowTest &t) { t.MenuAction(IDM_EXIT)->trigger(); }},
+        {"exit command", [](MainWindowTest &) { MenuAction(IDM_EXIT)->trigger(); }},
     };
     for (const Way &way : ways) {
         SCOPED_TRACE(way.what);

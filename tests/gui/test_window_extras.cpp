@@ -103,15 +103,6 @@ public:
         SendMessage(TableWindow, LVM_SETITEMSTATE, WPARAM(row), reinterpret_cast<LPARAM>(&one));
     }
 
-    QAction *MenuAction(int command)
-    {
-        for (QAction *bar : MenuBarOf(MainWindow)->actions())
-            for (QAction *a : bar->menu()->actions())
-                if (!a->isSeparator() && a->data().toInt() == command)
-                    return a;
-        return nullptr;
-    }
-
     // The tooltip a help request at a point of a widget shows.
     static QString TipAt(QWidget *widget, const QPoint &at)
     {
