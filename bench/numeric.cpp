@@ -114,13 +114,20 @@ void BM_snprintf(benchmark::State &state)
     FormatAngles(state, [](long double value, char *text) { std::snprintf(text, 32, "%.2Lf", value); });
 }
 
-void BM_ComputeDishAngles(benchmark::State &state)
+// The site 北京 and the satellite at 105.5°E, read as the window reads them.
+long double UseBeijingAndOneSatellite()
 {
     char longitude[] = "116.4", latitude[] = "39.9", satellite[] = "105.5";
     TextToReal(longitude, SiteLongitude);
     TextToReal(latitude, SiteLatitude);
     long double s;
     TextToReal(satellite, s);
+    return s;
+}
+
+void BM_ComputeDishAngles(benchmark::State &state)
+{
+    long double s = UseBeijingAndOneSatellite();
     for (auto _ : state) {
         benchmark::DoNotOptimize(s);
         ComputeDishAngles(s);
@@ -132,11 +139,7 @@ void BM_ComputeDishAngles(benchmark::State &state)
 // another.
 void BM_ComputeDishAnglesWithSiteTerms(benchmark::State &state)
 {
-    char longitude[] = "116.4", latitude[] = "39.9", satellite[] = "105.5";
-    TextToReal(longitude, SiteLongitude);
-    TextToReal(latitude, SiteLatitude);
-    long double s;
-    TextToReal(satellite, s);
+    long double s = UseBeijingAndOneSatellite();
     const SiteTerms site = PrepareSiteTerms();
     for (auto _ : state) {
         benchmark::DoNotOptimize(s);
