@@ -15,8 +15,8 @@
 // program does lazily, the first time the user types into the city field.
 #include <benchmark/benchmark.h>
 
-#include "ui/city_completion.h"
-#include "ui/pinyin_table.h"
+#include "app/city_completion.h"
+#include "app/pinyin_table.h"
 
 #include <random>
 #include <string>

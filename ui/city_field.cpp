@@ -5,7 +5,7 @@
 #include "datafile/datafile.h"
 #include "platform/control_note.h"
 #include "resources/resource_ids.h"
-#include "ui/city_completion.h"
+#include "app/city_completion.h"
 #include "ui/main_dialog.h"
 
 #include <memory>

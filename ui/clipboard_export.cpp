@@ -6,7 +6,7 @@
 #include "platform/clipboard.h"
 #include "resources/resource_ids.h"
 #include "ui/main_dialog.h"
-#include "ui/results.h"
+#include "app/results.h"
 
 #include <cstddef>
 #include <cstring>

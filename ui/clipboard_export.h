@@ -1,6 +1,6 @@
 // Copying the results to the clipboard as a fixed-width text table.
 #pragma once
 
-#include "ui/results.h" // PutFixedField
+#include "app/results.h" // PutFixedField
 
 void CopyResultsToClipboard();

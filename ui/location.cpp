@@ -10,7 +10,7 @@
 #include "ui/location_notes.h"
 #include "ui/main_dialog.h"
 #include "ui/pointing_view.h"
-#include "ui/results.h"
+#include "app/results.h"
 
 #include <algorithm>
 #include <cstring>

@@ -5,8 +5,8 @@
 // in this process's place.
 #include "datafile/text_encoding.h"
 #include "geomag/decimal_year.h"
-#include "ui/data_file_choice.h"
-#include "ui/terminal_output.h"
+#include "app/data_file_choice.h"
+#include "app/terminal_output.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -2,8 +2,8 @@
 // or shortened names, on a small City table.
 #include "tests/gui/gui_support.h"
 
-#include "ui/city_completion.h"
-#include "ui/pinyin_table.h"
+#include "app/city_completion.h"
+#include "app/pinyin_table.h"
 
 #include <gmock/gmock.h>
 

@@ -7,7 +7,7 @@
 #include "angles/compass.h"
 #include "resources/resource_ids.h"
 #include "ui/main_dialog.h"
-#include "ui/terminal_output.h"
+#include "app/terminal_output.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,6 +1,6 @@
 // Finding the user's Satellite.ini: the portable file in
 // the current directory, or the per-user copy seeded from the shipped one.
-#include "ui/data_file_choice.h"
+#include "app/data_file_choice.h"
 
 #include "datafile/atomic_file.h"
 #include "datafile/datafile.h"

@@ -1,12 +1,12 @@
 // Matching typed text against the keys of the City section.
-#include "ui/city_completion.h"
+#include "app/city_completion.h"
 
 #include "core/field_limits.h"
 #include "datafile/atomic_file.h"
 #include "datafile/datafile.h"
 #include "datafile/profile_store.h"
 #include "datafile/text_encoding.h"
-#include "ui/pinyin_table.h"
+#include "app/pinyin_table.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,5 +1,5 @@
 // The site, the satellites' angles and the texts that show them.
-#include "ui/results.h"
+#include "app/results.h"
 
 #include "angles/dish_angles.h"
 #include "core/field_limits.h"

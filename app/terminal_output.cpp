@@ -1,6 +1,6 @@
 // The table of results for a terminal, in the clipboard's layout, as CSV or
 // as JSON.
-#include "ui/terminal_output.h"
+#include "app/terminal_output.h"
 
 #include "angles/compass.h"
 #include "angles/dish_angles.h"
@@ -11,7 +11,7 @@
 #include "geomag/decimal_year.h"
 #include "geomag/magnetic_model.h"
 #include "numeric/numeric_text.h"
-#include "ui/results.h"
+#include "app/results.h"
 
 #include <cerrno>
 #include <cmath>
