@@ -10,6 +10,7 @@
 #include "ui/location_notes.h"
 #include "ui/main_dialog.h"
 #include "ui/pointing_view.h"
+#include "ui/sorting.h"
 #include "app/results.h"
 
 #include <algorithm>
@@ -110,4 +111,5 @@ void RefreshResults()
     NotePointingSite();
     RefreshPointingView();
     UpdateLocationNotes();
+    CheckSortArrow();
 }
