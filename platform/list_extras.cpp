@@ -258,18 +258,6 @@ void SetListColumnTip(HWND list, int column, const char *tip)
         e->columnTips[column] = GbkToUnicode(tip ? tip : "");
 }
 
-int GetListColumnWidth(HWND list, int column)
-{
-    QTreeView *view = ViewOf(list);
-    return view ? view->columnWidth(column) : 0;
-}
-
-void SetListColumnWidth(HWND list, int column, int width)
-{
-    if (QTreeView *view = ViewOf(list))
-        view->setColumnWidth(column, width);
-}
-
 BOOL GetListRowRect(HWND list, int row, RECT *rect)
 {
     QTreeView *view = ViewOf(list);

@@ -29,6 +29,8 @@ void FormatSiteValue(long double value, char *text)
 
 } // namespace
 
+SiteCoordinates ResultsSite;
+
 void ValidateLocation()
 {
     char longitude[LongTextSize], latitude[LongTextSize];
@@ -89,6 +91,7 @@ void RefreshResults()
     // Its verdict does not stop the calculation: the site is whatever the
     // fields left in SiteLongitude and SiteLatitude.
     ValidateLocation();
+    ResultsSite = {SiteLongitude, SiteLatitude};
     FormatSiteValue(SiteLongitude, LongitudeText);
     FormatSiteValue(SiteLatitude, LatitudeText);
     GetDlgItemText(MainWindow, IDC_CITY, CityText, CityFieldReadSize);
