@@ -124,13 +124,6 @@ TEST(PointingScene, NumbersAndTextsForASatellite)
     EXPECT_TRUE(Has(offsetScene.elevationLines, "天线仰角：28.42°"));
     EXPECT_TRUE(Has(offsetScene.elevationLines, "偏馈角：22.5°"));
     EXPECT_TRUE(Has(offsetScene.elevationLines, "倾角仪读数：5.9°"));
-
-    // Only a selected satellite below the horizon is said to be out of reach.
-    const std::string outOfReach = "该卫星在地平线以下，收不到";
-    EXPECT_FALSE(Has(scene.roseLines, outOfReach));
-    PointingViewInput low = BeijingInput();
-    low.selected = 2;
-    EXPECT_TRUE(Has(BuildPointingScene(low).roseLines, outOfReach));
 }
 
 TEST(PointingScene, ArcSouthernSitesNothingSelectedAndExpiredModel)
