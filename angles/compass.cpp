@@ -7,6 +7,7 @@
 
 #include "angles/dish_angles.h"
 #include "numeric/x87.h"
+#include "numeric/x87_math.h"
 
 namespace {
 
@@ -46,11 +47,20 @@ DishPointing PointDish(long double satelliteLongitude, long double siteLongitude
     result.elevation = DishElevation(d, latitude);
     result.azimuth = DishAzimuthAngle(d, latitude);
     result.polarization = DishPolarization(d, latitude);
-    // South turned east by A at a northern site is 180 - A from north, south
-    // turned west by -A is 180 - A as well; at a southern site north turned
-    // east by -A is -A, north turned west by A is 360 - A.
-    const double a = double(result.azimuth);
-    result.trueBearing = Normalised(result.southernSite ? -a : 180 - a);
+    // The satellite stands above the equator at its longitude, so the dish
+    // looks along the great circle to that point: east of north by
+    // atan2(sin d, -sin(latitude) cos d), whatever the distance.
+    const long double sinD = SinDegrees(d, true), cosD = CosDegrees(d, true);
+    const long double bearing = X87ArcTan2(sinD, -SinDegrees(latitude, true) * cosD) / X87Pi() * 180;
+    result.trueBearing = Normalised(double(bearing));
+    // From south at a northern site is 180 - bearing, from north at a
+    // southern one -bearing, both taken into -180 up to 180.
+    long double turned = result.southernSite ? -bearing : 180 - bearing;
+    if (turned > 180)
+        turned -= 360;
+    if (turned <= -180)
+        turned += 360;
+    result.trueAzimuth = turned;
     return result;
 }
 

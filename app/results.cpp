@@ -95,11 +95,6 @@ long double SatelliteLongitude(const char *longitude)
 
 void ComputeSatellite(const char *longitude) { ComputeDishAngles(SatelliteLongitude(longitude)); }
 
-void ComputeSatellite(const char *longitude, const SiteTerms &site)
-{
-    ComputeDishAngles(SatelliteLongitude(longitude), site);
-}
-
 void ComputeSatelliteInPlace(char *longitude, const SiteTerms &site)
 {
     long double value = 0;

@@ -25,11 +25,10 @@ void FormatLocationSummary(char *text, std::size_t size, const char *city);
 // not a number counts as 0) into DishAngleTexts.
 void ComputeSatellite(const char *longitude);
 // The same with the site's terms computed beforehand (PrepareSiteTerms), for
-// a table of satellites seen from one site.
-void ComputeSatellite(const char *longitude, const SiteTerms &site);
-// The same again for a longitude text of fewer than CellTextSize bytes that
-// the caller owns: read where it lies, which removes its spaces, so a table
-// row's cell read into a buffer is not copied once more.
+// a table of satellites seen from one site, and for a longitude text of fewer
+// than CellTextSize bytes that the caller owns: read where it lies, which
+// removes its spaces, so a table row's cell read into a buffer is not copied
+// once more.
 void ComputeSatelliteInPlace(char *longitude, const SiteTerms &site);
 
 // Writes text into a field of exactly width bytes at position, filled with

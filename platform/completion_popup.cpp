@@ -250,12 +250,6 @@ void AttachCompletion(HWND edit, CompletionSource source)
         p->source = source;
 }
 
-void ShowCompletion(HWND edit, const std::vector<std::string> &suggestions)
-{
-    if (CompletionPopup *p = CompletionPopup::Of(edit, true))
-        p->Show(suggestions);
-}
-
 std::vector<std::string> ShownCompletion(HWND edit, int *current)
 {
     if (CompletionPopup *p = CompletionPopup::Of(edit, false))

@@ -16,9 +16,6 @@ using CompletionSource = void (*)(const char *typed, std::vector<std::string> &s
 // From now on each text the user types into the edit asks source for
 // suggestions; none closes the list.
 void AttachCompletion(HWND edit, CompletionSource source);
-// Opens the list with these suggestions (the program's own offer), or closes
-// it when there are none.
-void ShowCompletion(HWND edit, const std::vector<std::string> &suggestions);
 // The suggestions the list shows now (empty while it is closed), and the
 // one the user has moved to (-1: none).
 std::vector<std::string> ShownCompletion(HWND edit, int *current = nullptr);

@@ -56,9 +56,6 @@ void SetListDimmedRows(HWND list, ListRowTest dimmed, const char *tip);
 // The tip of a column title (GBK).
 void SetListColumnTip(HWND list, int column, const char *tip);
 
-int GetListColumnWidth(HWND list, int column);
-void SetListColumnWidth(HWND list, int column, int width);
-
 // The row's rectangle in screen coordinates, cut to the visible part of the
 // list; false when the row does not exist.
 BOOL GetListRowRect(HWND list, int row, RECT *rect);

@@ -225,7 +225,8 @@ private:
         Label(p, OnCircle(cx, cy, r * 0.55, scene.declination + (scene.declination < 0 ? -14 : 14)),
               QStringLiteral(u"磁北"));
 
-        if (scene.hasSatellite)
+        // A satellite below the horizon cannot be pointed at: no arrow.
+        if (scene.hasSatellite && scene.receivable)
             Arrow(p, QPointF(cx, cy), QPointF(layout.arrowTipX, layout.arrowTipY), DishColour, 3);
         p.setPen(Qt::NoPen);
         p.setBrush(TrueColour);

@@ -27,6 +27,7 @@ struct PointingScene {
     std::string hint;          // shown instead of the dish's numbers when there is none
     std::string satelliteName; // heading of the view, GBK
 
+    bool receivable = false;   // above the horizon: only then the rose shows the dish's arrow
     double trueBearing = 0;    // the dish's bearing from true north
     double declination = 0;    // magnetic north from true north, east positive
     double elevation = 0;      // the dish's axis above the horizon

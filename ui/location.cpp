@@ -10,6 +10,7 @@
 #include "ui/location_notes.h"
 #include "ui/main_dialog.h"
 #include "ui/pointing_view.h"
+#include "ui/sorting.h"
 #include "app/results.h"
 
 #include <algorithm>
@@ -28,6 +29,8 @@ void FormatSiteValue(long double value, char *text)
 }
 
 } // namespace
+
+SiteCoordinates ResultsSite;
 
 void ValidateLocation()
 {
@@ -89,6 +92,7 @@ void RefreshResults()
     // Its verdict does not stop the calculation: the site is whatever the
     // fields left in SiteLongitude and SiteLatitude.
     ValidateLocation();
+    ResultsSite = {SiteLongitude, SiteLatitude};
     FormatSiteValue(SiteLongitude, LongitudeText);
     FormatSiteValue(SiteLatitude, LatitudeText);
     GetDlgItemText(MainWindow, IDC_CITY, CityText, CityFieldReadSize);
@@ -110,4 +114,5 @@ void RefreshResults()
     NotePointingSite();
     RefreshPointingView();
     UpdateLocationNotes();
+    CheckSortArrow();
 }

@@ -124,13 +124,14 @@ PointingScene BuildPointingScene(const PointingViewInput &input)
         const long double satellite = ParseLongitude(input.rows[std::size_t(input.selected)].longitude);
         const DishPointing p = PointDish(satellite, siteLongitude, siteLatitude);
         scene.trueBearing = p.trueBearing;
+        scene.receivable = p.elevation >= 0;
         scene.elevation = double(p.elevation);
         scene.mountElevation = scene.elevation - input.offset;
         // Facing the dish positive is clockwise; from behind it the other way.
         scene.feedTurn = -double(p.polarization);
 
         char words[64];
-        AzimuthText(p.azimuth, p.southernSite, words);
+        AzimuthText(p.trueAzimuth, p.southernSite, words);
         char bearing[32];
         std::snprintf(bearing, sizeof bearing, "%.2f", p.trueBearing);
         scene.roseLines.push_back(std::string("真方位角：") + bearing + "°（" + words + "）");
@@ -140,8 +141,8 @@ PointingScene BuildPointingScene(const PointingViewInput &input)
         MagneticWordsText(reading, p.southernSite, magneticWords);
         scene.roseLines.push_back(std::string("罗盘读数：") + readingText + "（" + magneticWords + "）");
         scene.roseLines.push_back(declination);
-        if (p.elevation < 0)
-            scene.roseLines.push_back("该卫星在地平线以下，收不到");
+        if (!scene.receivable)
+            scene.roseLines.push_back("该卫星在地平线以下，从这里收不到");
 
         scene.elevationLines.push_back("天线仰角：" + Real(p.elevation, 2) + "°");
         scene.elevationLines.push_back("偏馈角：" + Tenths(input.offset) + "°");

@@ -68,6 +68,37 @@ TEST(Compass, TrueBearingFollowsTheTablesWords)
     EXPECT_NEAR(double(beijing.polarization), -12.74, 0.005);
 }
 
+// Beyond 90 degrees of longitude the table's formula names the other side of
+// the sky; the true bearing does not. Each pair straddles the gap, and the
+// words of the true bearing count from south (north at a southern site) as
+// the table does, past 90 where they must.
+TEST(Compass, TrueBearingAcrossTheNinetyDegreeGap)
+{
+    const struct {
+        const char *name;
+        long double site, latitude, satellite;
+        double bearing;
+        const char *words;
+    } cases[] = {
+        {"乌鲁木齐, 国际18号", 87.6L, 43.8L, 180, 88.34, "南偏东91.66度"},
+        {"乌鲁木齐, 89.4 east", 87.6L, 43.8L, 177, 90.42, "南偏东89.58度"},
+        {"乌鲁木齐, 90.4 east", 87.6L, 43.8L, 178, 89.72, "南偏东90.28度"},
+        {"乌鲁木齐, 92.6 west", 87.6L, 43.8L, -5, 271.80, "南偏西91.80度"},
+        {"Sydney, 108.8 east", 151.2L, -33.87L, -100, 100.74, "北偏东100.74度"},
+        {"Sydney, 111.2 west", 151.2L, -33.87L, 40, 257.80, "北偏西102.20度"},
+        {"New York, 179.5 east", -74, 40.7L, 105.5L, 0.77, "南偏东179.23度"},
+        {"equator, 95 east", 100, 0, 195, 90.00, "南偏东90.00度"},
+        {"equator, 5.5 east", 100, 0, 105.5L, 90.00, "南偏东90.00度"},
+    };
+    for (const auto &c : cases) {
+        const DishPointing pointing = PointDish(c.satellite, c.site, c.latitude);
+        EXPECT_NEAR(pointing.trueBearing, c.bearing, 0.005) << c.name;
+        char words[50];
+        AzimuthText(pointing.trueAzimuth, pointing.southernSite, words);
+        EXPECT_STREQ(words, c.words) << c.name;
+    }
+}
+
 TEST(Compass, ReadingIsTrueBearingLessDeclination)
 {
     const struct {

@@ -163,6 +163,34 @@ TEST(PointingScene, ArcSouthernSitesNothingSelectedAndExpiredModel)
     EXPECT_TRUE(Has(BuildPointingScene(sydney).roseLines, "真方位角：25.36°（北偏东25.36度）"));
 }
 
+// 国际18号 at 180°E is 92.4° of longitude east of 乌鲁木齐: the table's
+// formula puts it in the west, but it sets in the east, below the horizon.
+TEST(PointingScene, SatelliteBeyondNinetyDegreesIsEastAndNotReceivable)
+{
+    PointingViewInput input;
+    input.siteLongitude = 87.6L;
+    input.siteLatitude = 43.8L;
+    input.decimalYear = 2026 + 354.0 / 365;
+    input.rows = {{"国际18号", "180"}, {"中星6A", "125"}};
+    const struct {
+        int selected;
+        double bearing;
+        const char *bearingLine;
+        bool receivable;
+    } cases[] = {
+        {0, 88.34, "真方位角：88.34°（南偏东91.66度）", false},
+        {1, 132.15, "真方位角：132.15°（南偏东47.85度）", true},
+    };
+    for (const auto &c : cases) {
+        input.selected = c.selected;
+        const PointingScene scene = BuildPointingScene(input);
+        EXPECT_NEAR(scene.trueBearing, c.bearing, 0.005) << c.bearingLine;
+        EXPECT_TRUE(Has(scene.roseLines, c.bearingLine)) << c.bearingLine;
+        EXPECT_EQ(scene.receivable, c.receivable) << c.bearingLine;
+        EXPECT_EQ(Has(scene.roseLines, "该卫星在地平线以下，从这里收不到"), !c.receivable) << c.bearingLine;
+    }
+}
+
 TEST_F(PointingViewTest, DrawsTheArrowAtTheBearingAndLeavesBelowHorizonSatellitesOut)
 {
     const PointingScene scene = BuildPointingScene(BeijingInput());
@@ -212,6 +240,18 @@ TEST_F(PointingViewTest, DrawsTheArrowAtTheBearingAndLeavesBelowHorizonSatellite
         EXPECT_NEAR(layout.satelliteX[0], layout.SkyX(scene.trueBearing), 1e-9);
         EXPECT_NEAR(layout.satelliteY[0], layout.SkyY(scene.elevation), 1e-9);
     }
+
+    // Selecting the satellite below the horizon leaves the rose without a
+    // dish arrow: no red pixel in it.
+    PointingViewInput below = BeijingInput();
+    below.selected = 2;
+    const QImage image = Draw(BuildPointingScene(below), 760, 560, 1.0);
+    const PointingRect &rose = LastPointingLayout(window).rosePanel;
+    int red = 0;
+    for (int y = int(rose.y); y < int(rose.y + rose.height); ++y)
+        for (int x = int(rose.x); x < int(rose.x + rose.width); ++x)
+            red += Near(image.pixelColor(x, y), DishRed) ? 1 : 0;
+    EXPECT_EQ(red, 0);
 }
 
 TEST_F(PointingViewTest, OffsetAngleIsRememberedInTheSettings)

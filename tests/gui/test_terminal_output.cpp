@@ -219,8 +219,19 @@ TEST(TerminalOutput, PrintsWhatTheWindowShowsAndCopies)
             EXPECT_DOUBLE_EQ(s.value(QStringLiteral("polarization")).toDouble(), std::strtod(row[4].c_str(), nullptr));
             double bearing = -1;
             ASSERT_TRUE(AzimuthBearing(row[3], bearing)) << row[3];
-            // Given with two decimals, as the table gives its angles.
-            EXPECT_NEAR(s.value(QStringLiteral("bearing")).toDouble(), bearing, 0.005);
+            // Given with two decimals, as the table gives its angles. The
+            // text names the other side for a satellite more than 90° of
+            // longitude away, always below the horizon; the bearing does not.
+            const double elevation = std::strtod(row[2].c_str(), nullptr);
+            const double siteLongitude =
+                document.object().value(QStringLiteral("site")).toObject().value(QStringLiteral("longitude")).toDouble();
+            const double away =
+                std::fabs(std::remainder(s.value(QStringLiteral("longitude")).toDouble() - siteLongitude, 360.0));
+            if (away > 90) {
+                EXPECT_LT(elevation, 0) << row[3];
+                bearing = std::fmod(bearing + 180, 360);
+            }
+            EXPECT_NEAR(s.value(QStringLiteral("bearing")).toDouble(), bearing, 0.005) << row[1] << " " << row[3];
             // The compass turns the bearing by the site's declination.
             const double turned = s.value(QStringLiteral("compass")).toDouble() - bearing +
                                   s.value(QStringLiteral("declination")).toDouble();
