@@ -4,6 +4,7 @@
 
 #include "angles/compass.h"
 #include "angles/dish_angles.h"
+#include "app/results.h"
 #include "core/field_limits.h"
 #include "core/gbk_bytes.h"
 #include "datafile/datafile.h"
@@ -11,7 +12,6 @@
 #include "geomag/decimal_year.h"
 #include "geomag/magnetic_model.h"
 #include "numeric/numeric_text.h"
-#include "app/results.h"
 
 #include <cerrno>
 #include <cmath>
@@ -40,8 +40,7 @@ std::string CutGbk(const std::string &text, std::size_t limit)
 {
     std::size_t used = 0;
     while (used < text.size()) {
-        const std::size_t unit =
-            IsGbkLeadByte(static_cast<unsigned char>(text[used])) && used + 1 < text.size() ? 2 : 1;
+        const std::size_t unit = GbkCharLength(text, used);
         if (used + unit > limit)
             break;
         used += unit;
