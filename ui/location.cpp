@@ -10,6 +10,7 @@
 #include "ui/location_notes.h"
 #include "ui/main_dialog.h"
 #include "ui/pointing_view.h"
+#include "ui/sorting.h"
 #include "app/results.h"
 
 #include <algorithm>
@@ -113,4 +114,5 @@ void RefreshResults()
     NotePointingSite();
     RefreshPointingView();
     UpdateLocationNotes();
+    CheckSortArrow();
 }

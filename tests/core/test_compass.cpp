@@ -145,6 +145,7 @@ TEST(Compass, BeijingToday)
     // satellite due south reads 187.6 on the compass.
     const double year = DecimalYear(2026, 12, 21);
     EXPECT_NEAR(year, 2026 + 354.0 / 365, 1e-12);
+    EXPECT_EQ(DecimalYear(2024, 2, 29), 2024 + 59.0 / 366);
     EXPECT_EQ(DecimalYear(2024, 3, 1), 2024 + 60.0 / 366);
     EXPECT_EQ(DecimalYear(2026, 1, 1), 2026.0);
     const MagneticField field = ComputeMagneticField(39.9, 116.4, 0, year);
