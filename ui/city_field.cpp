@@ -2,10 +2,12 @@
 // names, over the City keys of the data file.
 #include "ui/city_field.h"
 
-#include "app/city_completion.h"
+#include "app/city_completer.h"
+#include "app/place_resolution.h"
 #include "datafile/datafile.h"
 #include "platform/control_note.h"
 #include "resources/resource_ids.h"
+#include "ui/current_city_index.h"
 #include "ui/main_dialog.h"
 
 #include <memory>
