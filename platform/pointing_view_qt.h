@@ -5,6 +5,7 @@
 #include "platform/pointing_view.h"
 
 class QWidget;
+class QCheckBox;
 class QDoubleSpinBox;
 class QTableWidget;
 class QPushButton;
@@ -25,3 +26,4 @@ struct PointingHorizonWidgets {
     QLabel *lines = nullptr;
 };
 PointingHorizonWidgets PointingHorizonControls(HPOINTING window);
+QCheckBox *PointingCircularBox(HPOINTING window); // marks the shown satellite as circular

@@ -11,6 +11,7 @@
 #include "ui/location_notes.h"
 #include "ui/main_dialog.h"
 #include "ui/pointing_view.h"
+#include "ui/sorting.h"
 #include "app/results.h"
 
 #include <algorithm>
@@ -115,4 +116,5 @@ void RefreshResults()
     NoteHorizonSite();
     RefreshPointingView();
     UpdateLocationNotes();
+    CheckSortArrow();
 }
