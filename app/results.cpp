@@ -150,3 +150,53 @@ std::string ResultsTable(const char *summary, int rows, const std::function<cons
     }
     return table;
 }
+
+namespace {
+
+void AppendEscaped(std::string &html, const char *text)
+{
+    // The second byte of a double-byte character is 0x40 or above, so none
+    // of the four marked bytes is ever part of one.
+    for (const char *p = text; *p; ++p) {
+        switch (*p) {
+        case '&':
+            html += "&amp;";
+            break;
+        case '<':
+            html += "&lt;";
+            break;
+        case '>':
+            html += "&gt;";
+            break;
+        case '"':
+            html += "&quot;";
+            break;
+        default:
+            html += *p;
+        }
+    }
+}
+
+} // namespace
+
+std::string ResultsHtmlTable(int rows, const std::function<const char *(int, int)> &cell)
+{
+    std::string html = "<table>\n<tr>";
+    for (const Column &c : Columns) {
+        html += "<th>";
+        AppendEscaped(html, c.title);
+        html += "</th>";
+    }
+    html += "</tr>\n";
+    for (int row = 0; row < rows; ++row) {
+        html += "<tr>";
+        for (int column = 0; column < int(std::size(Columns)); ++column) {
+            html += "<td>";
+            AppendEscaped(html, cell(row, column));
+            html += "</td>";
+        }
+        html += "</tr>\n";
+    }
+    html += "</table>";
+    return html;
+}
