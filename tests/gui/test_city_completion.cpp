@@ -62,8 +62,8 @@ TEST(CityIndex, ReadsEveryCityBlockOnceAndSkipsUnusableEntries)
     EXPECT_EQ(index.Name(index.Size() - 1), "Paris");
     EXPECT_EQ(index.Find("paris"), index.Size() - 1);
     EXPECT_EQ(index.Find("空值"), -1);
-    // The second 南京 is never read, so it is not a place of its own.
-    EXPECT_TRUE(index.SamePlace(index.Find("南京"), index.Find("南京")));
+    // The second 南京 (at 1,1) is never read: 南京 stays near 上海.
+    EXPECT_LT(index.Distance(index.Find("南京"), index.Find("上海")), 5);
     EXPECT_EQ(index.Find("亚洲2号"), -1);
 }
 
@@ -106,6 +106,7 @@ TEST(CityCompletion, ListsBeginningThenInsideThenPinyinThenQualified)
         {"BJ", {"北京", "北京市", "北京朝阳区"}},
         {"bjcy", {"北京朝阳区"}},
         {"changc", {"长春", "长春朝阳区"}},
+        {"chc", {"长春", "长春朝阳区"}},
         {"pa", {"Paris"}},
         {"ar", {"Paris"}},
         {"北京西城区", {"西城区"}},

@@ -19,6 +19,7 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -104,6 +105,24 @@ public:
         ListItem one{};
         one.state = one.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
         SendMessage(TableWindow, LVM_SETITEMSTATE, WPARAM(row), reinterpret_cast<LPARAM>(&one));
+    }
+
+    // The darkest pixel of a row's texts as the table draws it, 0 black to
+    // 255 white (no row selected, so no highlight counts).
+    int DarkestText(int row)
+    {
+        ListItem none{};
+        none.stateMask = LVIS_SELECTED;
+        SendMessage(TableWindow, LVM_SETITEMSTATE, WPARAM(-1), reinterpret_cast<LPARAM>(&none));
+        const QAbstractItemModel *model = Table()->model();
+        const QRect cells = Table()->visualRect(model->index(row, 0)) |
+                            Table()->visualRect(model->index(row, model->columnCount() - 1));
+        const QImage image = Table()->viewport()->grab().toImage();
+        int darkest = 255;
+        for (int y = cells.top(); y <= cells.bottom(); ++y)
+            for (int x = cells.left(); x <= cells.right(); ++x)
+                darkest = std::min(darkest, qGray(image.pixel(x, y)));
+        return darkest;
     }
 
     // The tooltip a help request at a point of a widget shows.
@@ -304,6 +323,8 @@ TEST_F(WindowExtrasTest, SatellitesBelowTheHorizonAreDimmedWithATip)
     EXPECT_EQ(CellText(0, 2)[0], '-') << "the texts stay as calculated";
     EXPECT_TRUE(RowBelowHorizon(0));
     EXPECT_FALSE(RowBelowHorizon(1));
+    // Drawn greyed: its darkest text pixel is far lighter than a normal row's.
+    EXPECT_GT(DarkestText(0), DarkestText(1) + 60);
     const QPoint low = Table()->visualRect(Table()->model()->index(0, 2)).center();
     const QPoint high = Table()->visualRect(Table()->model()->index(1, 2)).center();
     EXPECT_TRUE(TipAt(Table()->viewport(), low).contains(Screen(BelowHorizonTip)));
@@ -314,6 +335,7 @@ TEST_F(WindowExtrasTest, SatellitesBelowTheHorizonAreDimmedWithATip)
     EXPECT_TRUE(RowBelowHorizon(0)) << "ascending elevation puts it first";
     SortByColumn(2);
     EXPECT_TRUE(RowBelowHorizon(1));
+    EXPECT_GT(DarkestText(1), DarkestText(0) + 60);
 }
 
 // What the screen shows of a row's name: whether its text is drawn in the
