@@ -23,6 +23,20 @@ std::string Coordinate(long double value, const char *positive, const char *nega
     return std::string(value < 0 ? negative : positive) + " " + Printed("%.2f", double(std::fabs(value))) + " 度";
 }
 
+// The feed's turn seen from behind the dish, short, for a table cell: the
+// polarization is given facing the dish, so its sense turns round.
+std::string FeedTurnShort(long double polarization, bool circular)
+{
+    if (circular)
+        return "圆极化，不用转";
+    // Rounded as the pointing view's line rounds it.
+    const long tenths = std::isfinite(double(polarization)) ? std::lround(std::fabs(double(polarization)) * 10) : 0;
+    if (tenths == 0)
+        return "不用转";
+    return std::string(polarization < 0 ? "顺时针 " : "逆时针 ") + std::to_string(tenths / 10) + "." +
+           std::to_string(tenths % 10) + "°";
+}
+
 } // namespace
 
 std::vector<std::string> CardSiteLines(const PrintSite &site, const CardDay &day)
@@ -49,15 +63,13 @@ std::vector<std::string> CardSiteLines(const PrintSite &site, const CardDay &day
 std::vector<std::vector<std::string>> CardSummaryRows(const PrintSite &site, const std::vector<PrintRow> &rows)
 {
     std::vector<std::vector<std::string>> table;
-    table.push_back({"卫星", "经度", "仰角", "真方位角", "罗盘读数", "馈源（从天线背后看）"});
+    table.push_back({"卫星", "经度", "仰角", "真方位角", "罗盘读数", "馈源转向（从天线背后看）"});
     for (const PrintRow &row : rows) {
         const DishPointing p = PointDish(row.longitude, site.longitude, site.latitude);
         if (!(p.elevation >= 0))
             continue; // below the horizon, or no number at all
-        char turn[64];
-        FeedTurnText(p.polarization, turn);
         table.push_back({row.entry.name, row.entry.longitude, row.elevation + "°", Printed("%.2f", row.bearing) + "°",
-                         Printed("%.1f", row.compass) + "°", turn});
+                         Printed("%.1f", row.compass) + "°", FeedTurnShort(p.polarization, row.circular)});
     }
     return table;
 }

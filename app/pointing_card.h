@@ -22,7 +22,8 @@ std::vector<std::string> CardSiteLines(const PrintSite &site, const CardDay &day
 
 // The summary's table: a header, then one row per satellite above the
 // horizon, in the list's order: name, longitude, elevation, true bearing,
-// compass reading, the feed's turn seen from behind the dish. GBK.
+// compass reading, the feed's turn seen from behind the dish (none for a
+// circular one). GBK.
 std::vector<std::vector<std::string>> CardSummaryRows(const PrintSite &site, const std::vector<PrintRow> &rows);
 
 // The satellite of rows whose longitude lies within 0.05 degrees of

@@ -68,6 +68,7 @@ PrintDocument BuildPointingCard(const PointingCardInput &input)
     view.siteLatitude = input.site.latitude;
     view.decimalYear = input.decimalYear;
     view.offset = input.offset;
+    view.circularMarks = input.circularMarks;
     for (const PrintRow &row : input.rows)
         view.rows.push_back({row.entry.name, row.entry.longitude});
     for (int index : input.pages) {
@@ -127,7 +128,8 @@ void PrintPointingCard()
     const long double fieldLongitude = SiteLongitude, fieldLatitude = SiteLatitude;
     SiteLongitude = site.longitude;
     SiteLatitude = site.latitude;
-    input.rows = ComputePrintRows(entries, site);
+    input.circularMarks = PointingCircularMarks();
+    input.rows = ComputePrintRows(entries, site, input.circularMarks);
     SiteLongitude = fieldLongitude;
     SiteLatitude = fieldLatitude;
 
@@ -169,7 +171,8 @@ int WritePointingCard(int argc, char **argv)
     PointingCardInput input;
     if (std::optional<PrintRefusal> refusal = ResolvePrintSite(request, input.site))
         return refuse(refusal->chinese, refusal->english);
-    input.rows = ComputePrintRows(entries, input.site);
+    input.circularMarks = PointingCircularMarks();
+    input.rows = ComputePrintRows(entries, input.site, input.circularMarks);
     input.day = {year, month, day};
     input.decimalYear = request.decimalYear;
     input.offset = PointingOffset();

@@ -17,6 +17,7 @@ struct PointingCardInput {
     CardDay day;
     double decimalYear = 2026;
     double offset = 0; // the dish's offset angle, degrees
+    std::vector<int> circularMarks; // as the pointing view keeps them
     std::string footer;
 };
 
