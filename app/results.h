@@ -40,3 +40,8 @@ void PutFixedField(char *&position, const char *text, int width);
 // column cut or filled to its width. cell(row, column) gives a cell's text,
 // which need only stay valid until the next call.
 std::string ResultsTable(const char *summary, int rows, const std::function<const char *(int, int)> &cell);
+
+// The same rows as an HTML table (GBK) for programs that paste into cells: a
+// header row of the column titles, then one row per table row with every
+// cell whole, markup characters escaped.
+std::string ResultsHtmlTable(int rows, const std::function<const char *(int, int)> &cell);

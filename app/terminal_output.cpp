@@ -34,8 +34,7 @@ std::string CutGbk(const std::string &text, std::size_t limit)
 {
     std::size_t used = 0;
     while (used < text.size()) {
-        const std::size_t unit =
-            IsGbkLeadByte(static_cast<unsigned char>(text[used])) && used + 1 < text.size() ? 2 : 1;
+        const std::size_t unit = GbkCharLength(text, used);
         if (used + unit > limit)
             break;
         used += unit;

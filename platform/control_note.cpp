@@ -52,7 +52,7 @@ public:
             return;
         }
         setText(GbkToUnicode(bytes));
-        if (place == NotePlace::LeftOf) {
+        if (place != NotePlace::Below) {
             // Style sheets know no tooltip roles of the palette, so the
             // colours are written out; the note covers what lies under it.
             const QPalette &p = palette();
@@ -84,11 +84,23 @@ private:
     {
         if (!control_ || bytes_.empty())
             return;
+        const QString whole = GbkToUnicode(bytes_);
+        setText(whole);
         adjustSize();
         const QRect c = control_->geometry();
-        const QSize s = sizeHint();
+        QSize s = sizeHint();
         QRect r;
-        if (place_ == NotePlace::LeftOf) {
+        if (place_ == NotePlace::RightOf) {
+            const int left = c.right() + 3;
+            const int room = (beside_ ? beside_->geometry().left() - 2 : parentWidget()->width() - 2) - left;
+            if (s.width() > room && room > 0) {
+                // The frame and padding stay; the text gives way.
+                const int chrome = s.width() - fontMetrics().horizontalAdvance(whole);
+                setText(fontMetrics().elidedText(whole, Qt::ElideRight, room - chrome));
+                s.setWidth(room);
+            }
+            r = QRect(left, c.center().y() - s.height() / 2, s.width(), s.height());
+        } else if (place_ == NotePlace::LeftOf) {
             const int right = (beside_ ? beside_->geometry().left() : c.left()) - 2;
             r = QRect(right - s.width(), c.center().y() - s.height() / 2, s.width(), s.height());
         } else {

@@ -11,6 +11,8 @@
 enum class NotePlace {
     LeftOf, // a framed box ending at the left edge of beside (or of the control)
     Below,  // plain text under the control, centred on it
+    RightOf, // a framed box from the right edge of the control, cut short
+             // before beside when it would reach that far
 };
 
 // Shows text (GBK) as the control's note; an empty text removes it.

@@ -7,6 +7,7 @@
 #include "numeric/x87.h"
 #include "resources/resource_ids.h"
 #include "ui/city_field.h"
+#include "ui/horizon.h"
 #include "ui/location_notes.h"
 #include "ui/main_dialog.h"
 #include "ui/pointing_view.h"
@@ -112,6 +113,7 @@ void RefreshResults()
     }
     // The pointing view shows the site the table is for.
     NotePointingSite();
+    NoteHorizonSite();
     RefreshPointingView();
     UpdateLocationNotes();
     CheckSortArrow();

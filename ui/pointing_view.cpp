@@ -8,7 +8,9 @@
 #include "geomag/decimal_year.h"
 #include "geomag/magnetic_model.h"
 #include "numeric/numeric_text.h"
+#include "ui/horizon.h"
 #include "ui/main_dialog.h"
+#include "ui/pointing_horizon.h"
 
 #include <cmath>
 #include <cstdio>
@@ -88,6 +90,8 @@ PointingViewInput InputFromTable()
         input.rows.push_back(row);
     }
     input.selected = int(SendMessage(TableWindow, LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED));
+    input.horizon = SiteHorizon();
+    input.mountHeight = PointingMountHeight();
     return input;
 }
 
@@ -183,6 +187,7 @@ PointingScene BuildPointingScene(const PointingViewInput &input)
         count += text;
     }
     scene.skyLines.push_back(count);
+    AddHorizonToScene(scene, input);
     return scene;
 }
 
@@ -193,11 +198,18 @@ void NotePointingSite()
     State.latitude = SiteLatitude;
 }
 
-void OpenPointingView() { SceneNeeded(OpenPointingWindow(MainWindow, SceneNeeded)); }
+void OpenPointingView()
+{
+    HPOINTING window = OpenPointingWindow(MainWindow, SceneNeeded);
+    ConnectPointingHorizon(window);
+    SceneNeeded(window);
+}
 
 void RefreshPointingView()
 {
     // Selecting or deleting many rows reports each row: the view is brought
     // up to date once, after them.
     RequestPointingScene(CurrentPointingWindow());
+    // The table's rows changed: the count of hidden satellites follows.
+    UpdateHorizonNote();
 }
