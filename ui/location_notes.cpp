@@ -98,6 +98,12 @@ void NoteSiteShown()
     shownLatitude = SiteLatitude;
 }
 
+bool LocationIsCity()
+{
+    return MainWindow && cityLooked && (cityFound == CityFound::Exact || cityFound == CityFound::Resolved) &&
+           !FieldText(IDC_CITY, CellTextSize).empty();
+}
+
 void HoldLocationNotes(bool hold) { notesHeld = hold; }
 
 void UpdateLocationNotes()

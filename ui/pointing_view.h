@@ -3,6 +3,7 @@
 // offset angle, and the commands that open it and keep it up to date.
 #pragma once
 
+#include "app/horizon_profile.h"
 #include "platform/pointing_view.h"
 
 #include <string>
@@ -18,6 +19,8 @@ struct PointingViewInput {
     };
     std::vector<Row> rows;
     int selected = -1; // the row shown; -1: none
+    HorizonProfile horizon;  // the site's obstacles
+    double mountHeight = 0; // the dish above the obstacles' foot, metres
 };
 
 PointingScene BuildPointingScene(const PointingViewInput &input);

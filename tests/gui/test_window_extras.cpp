@@ -25,7 +25,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
-#include <QImage>
 #include <QSettings>
 #include <QTest>
 #include <QToolTip>
@@ -225,6 +224,66 @@ TEST_F(WindowExtrasTest, TheCityFieldSuggestsAndTakesASuggestionOnlyWhenChosen)
     PressKey(city, Qt::Key_Escape);
     EXPECT_TRUE(Suggestions().empty());
     EXPECT_EQ(FieldText(IDC_CITY), "nj");
+}
+
+// The field forgives: Enter on a text that finds no place takes the first
+// suggestion and calculates, Enter on a place calculates with it as typed,
+// and Tab takes the only suggestion; the list never outlives a calculation
+// or the field's focus.
+TEST_F(WindowExtrasTest, EnterAndTabTakeASuggestionWhereTheTextFindsNoPlace)
+{
+    Start(DataFile("", "116.4", "39.9"));
+    QWidget *city = Control(IDC_CITY);
+    const struct Case {
+        const char *typed;
+        Qt::Key key;
+        const char *field;      // the city field afterwards
+        const char *calculated; // the summary's first line; nullptr: no calculation
+    } cases[] = {
+        {"nj", Qt::Key_Return, "南京", "南京"},   {"朝阳", Qt::Key_Return, "北京朝阳区", "北京朝阳区"},
+        {"北京", Qt::Key_Return, "北京", "北京"}, {"北京西城区", Qt::Key_Enter, "北京西城区", "北京西城区"},
+        {"nj", Qt::Key_Tab, "南京", nullptr},     {"朝阳", Qt::Key_Tab, "朝阳", nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + (c.key == Qt::Key_Tab ? " Tab" : " Enter"));
+        SetField(IDC_CITY, "");
+        SetField(IDC_LONGITUDE, "1");
+        SetField(IDC_LATITUDE, "1");
+        SendMessage(MainWindow, WM_COMMAND, IDOK, 0);
+        const std::string before = FieldText(IDC_SUMMARY);
+        city->setFocus();
+        TypeText(city, c.typed);
+        ASSERT_FALSE(Suggestions().empty());
+        PressKey(city, c.key);
+        EXPECT_EQ(FieldText(IDC_CITY), c.field);
+        if (c.calculated) {
+            EXPECT_EQ(FieldText(IDC_SUMMARY).substr(0, FieldText(IDC_SUMMARY).find('\r')), c.calculated);
+        } else {
+            EXPECT_EQ(FieldText(IDC_SUMMARY), before);
+            EXPECT_NE(QApplication::focusWidget(), city) << "Tab still moves on";
+        }
+        EXPECT_TRUE(Suggestions().empty());
+    }
+
+    // A calculation from the menu closes the list too.
+    city->setFocus();
+    SetField(IDC_CITY, "");
+    TypeText(city, "bj");
+    ASSERT_FALSE(Suggestions().empty());
+    SendMessage(MainWindow, WM_COMMAND, IDM_RECALCULATE, 0);
+    EXPECT_TRUE(Suggestions().empty());
+
+    // The list is a window with a title of its own.
+    SetField(IDC_CITY, "");
+    TypeText(city, "bj");
+    ASSERT_FALSE(Suggestions().empty());
+    QWidget *list = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("completion") && w->isVisible())
+            list = w;
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->windowTitle().isEmpty());
+    EXPECT_NE(list->windowTitle(), Window()->windowTitle());
 }
 
 // A qualified name finds its one place; a bare name of several places is
