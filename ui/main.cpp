@@ -4,6 +4,7 @@
 // platform plugin and no fonts. The window is a program of its own, started
 // in this process's place.
 #include "app/data_file_choice.h"
+#include "app/horizon_profile.h"
 #include "app/terminal_output.h"
 #include "datafile/text_encoding.h"
 #include "geomag/decimal_year.h"
@@ -156,8 +157,20 @@ struct Options {
         QStringLiteral("计算磁偏角所用的日期，默认为今天 / the day of the magnetic declination, today by default"),
         QStringLiteral("YYYY-MM-DD")};
 
+    QCommandLineOption horizon{
+        QStringLiteral("horizon"),
+        QStringLiteral("这次计算所用的地平线遮挡物：真方位角从 FROM 顺时针到 TO（度，0 到 360，FROM 较大时经过正北），"
+                       "顶部仰角 TOP（0 到 90）；不给时用窗口中为该地点保存的 / the obstacles around the site for "
+                       "this run: true bearings clockwise from FROM to TO (0 to 360, through north when FROM is the "
+                       "larger), the top's elevation TOP (0 to 90); without it the profile kept in the window for "
+                       "the site applies"),
+        QStringLiteral("FROM-TO:TOP[,...]")};
+
     // The options that only --print reads.
-    std::vector<const QCommandLineOption *> PrintOnly() const { return {&city, &site, &format, &encoding, &date}; }
+    std::vector<const QCommandLineOption *> PrintOnly() const
+    {
+        return {&city, &site, &format, &encoding, &date, &horizon};
+    }
 };
 
 // The options of --print into the request; a refusal's message when one of
@@ -191,6 +204,13 @@ std::optional<LaunchRequest> ReadPrintOptions(const QCommandLineParser &parser, 
     } else {
         request.decimalYear = TodayAsDecimalYear(); // the same day as the window's pointing view
     }
+    if (parser.isSet(options.horizon)) {
+        const HorizonParse horizon = ParseHorizonProfile(Local(parser.value(options.horizon)));
+        if (!horizon.ok)
+            return Refused(QString::fromStdString(datafile::GbkToUtf8(horizon.reason)),
+                           QString::fromStdString(horizon.englishReason));
+        request.horizon = horizon.profile;
+    }
     request.byCity = parser.isSet(options.city);
     request.city = datafile::Utf8ToGbk(Local(parser.value(options.city)));
     request.bySite = parser.isSet(options.site);
@@ -208,7 +228,7 @@ LaunchRequest ParseCommandLine(const QStringList &arguments)
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOptions({options.print, options.city, options.site, options.file, options.format, options.encoding,
-                       options.date, options.showFile});
+                       options.date, options.horizon, options.showFile});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("同 --file / the same as --file"),
                                  QStringLiteral("[FILE]"));
 
@@ -274,11 +294,23 @@ std::vector<int> UserCircularMarks()
     return marks;
 }
 
+// The horizon profile the user keeps in the window for a site, as its text,
+// so that the terminal marks the satellites the window marks.
+std::string UserHorizonText(const std::string &site)
+{
+    const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quorvel"),
+                             QStringLiteral("Quorvel"));
+    const QVariant value = settings.value(QStringLiteral("horizon/") + QString::fromLatin1(site));
+    // Written by hand without quotes, a text with commas reads as a list.
+    return Local(value.typeId() == QMetaType::QStringList ? value.toStringList().join(u',') : value.toString());
+}
+
 // Prints the results; the exit status.
 int Print(PrintRequest request, const std::string &dataFile)
 {
     request.dataFile = dataFile;
     request.circularMarks = UserCircularMarks();
+    request.storedHorizon = UserHorizonText;
     std::string output, error, warning;
     const int status = PrintResults(request, output, error, warning);
     if (status != 0) {
