@@ -7,6 +7,7 @@
 #include "numeric/numeric_text.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 
@@ -80,8 +81,6 @@ void FormatLocationSummary(char *text, std::size_t size, const char *city)
     out.AppendCoordinate(SiteLatitude, "南纬", "北纬");
 }
 
-namespace {
-
 long double SatelliteLongitude(const char *longitude)
 {
     char text[CellTextSize] = {};
@@ -91,7 +90,12 @@ long double SatelliteLongitude(const char *longitude)
     return value;
 }
 
-} // namespace
+std::string FormatTenths(double value)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, "%.1f", value);
+    return std::strcmp(text, "-0.0") == 0 ? std::string("0.0") : std::string(text);
+}
 
 void ComputeSatellite(const char *longitude) { ComputeDishAngles(SatelliteLongitude(longitude)); }
 

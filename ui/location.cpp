@@ -1,10 +1,12 @@
 // The location fields (city, longitude, latitude) and the calculation of
 // every row.
 #include "angles/dish_angles.h"
+#include "app/results.h"
 #include "core/field_limits.h"
 #include "datafile/datafile.h"
 #include "numeric/numeric_text.h"
 #include "numeric/x87.h"
+#include "platform/completion_popup.h"
 #include "resources/resource_ids.h"
 #include "ui/city_field.h"
 #include "ui/horizon.h"
@@ -12,7 +14,6 @@
 #include "ui/main_dialog.h"
 #include "ui/pointing_view.h"
 #include "ui/sorting.h"
-#include "app/results.h"
 
 #include <algorithm>
 #include <cstring>
@@ -90,6 +91,8 @@ const char *LocationSummary()
 void RefreshResults()
 {
     X87Reset(); // round to nearest, 64-bit significand, exceptions masked
+    // The results answer what the field says: its suggestions are done with.
+    CloseCompletion(GetDlgItem(MainWindow, IDC_CITY));
     // Its verdict does not stop the calculation: the site is whatever the
     // fields left in SiteLongitude and SiteLatitude.
     ValidateLocation();

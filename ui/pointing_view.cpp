@@ -5,6 +5,7 @@
 #include "angles/compass.h"
 #include "angles/dish_angles.h"
 #include "app/polarization_types.h"
+#include "app/results.h"
 #include "geomag/decimal_year.h"
 #include "geomag/magnetic_model.h"
 #include "numeric/numeric_text.h"
@@ -18,28 +19,11 @@
 
 namespace {
 
-long double ParseLongitude(const std::string &text)
-{
-    char buffer[128] = {};
-    std::snprintf(buffer, sizeof buffer, "%s", text.c_str());
-    long double value = 0;
-    if (!TextToReal(buffer, value))
-        value = 0; // as the calculation counts it
-    return value;
-}
-
 std::string Real(long double value, int decimals)
 {
     char text[64] = {};
     RealToText(value, text, 0, decimals);
     return text;
-}
-
-std::string Tenths(double value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", value);
-    return std::strcmp(text, "-0.0") == 0 ? "0.0" : text;
 }
 
 // The belt's points above the horizon, one degree of longitude apart, with
@@ -127,7 +111,7 @@ PointingScene BuildPointingScene(const PointingViewInput &input)
                                                 : "天空（面向南方，地平线以上的同步轨道）");
 
     if (hasRow) {
-        const long double satellite = ParseLongitude(input.rows[std::size_t(input.selected)].longitude);
+        const long double satellite = SatelliteLongitude(input.rows[std::size_t(input.selected)].longitude.c_str());
         const DishPointing p = PointDish(satellite, siteLongitude, siteLatitude);
         scene.trueBearing = p.trueBearing;
         scene.receivable = p.elevation >= 0;
@@ -156,8 +140,8 @@ PointingScene BuildPointingScene(const PointingViewInput &input)
             scene.roseLines.push_back("该卫星在地平线以下，从这里收不到");
 
         scene.elevationLines.push_back("天线仰角：" + Real(p.elevation, 2) + "°");
-        scene.elevationLines.push_back("偏馈角：" + Tenths(input.offset) + "°");
-        scene.elevationLines.push_back("倾角仪读数：" + Tenths(scene.mountElevation) + "°");
+        scene.elevationLines.push_back("偏馈角：" + FormatTenths(input.offset) + "°");
+        scene.elevationLines.push_back("倾角仪读数：" + FormatTenths(scene.mountElevation) + "°");
         scene.elevationLines.push_back("（盘面与竖直面的夹角）");
 
         char turn[96];
@@ -175,7 +159,8 @@ PointingScene BuildPointingScene(const PointingViewInput &input)
     scene.arc = VisibleArc(siteLongitude, siteLatitude);
     int below = 0;
     for (std::size_t i = 0; i < input.rows.size(); ++i) {
-        const DishPointing p = PointDish(ParseLongitude(input.rows[i].longitude), siteLongitude, siteLatitude);
+        const DishPointing p =
+            PointDish(SatelliteLongitude(input.rows[i].longitude.c_str()), siteLongitude, siteLatitude);
         scene.satellites.push_back({p.trueBearing, double(p.elevation), int(i) == input.selected});
         if (p.elevation < 0)
             ++below;

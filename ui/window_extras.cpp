@@ -80,7 +80,8 @@ void InitWindowExtras()
     SetMenuItemKey(MainWindow, IDM_DELETE_SATELLITES, "Del", MenuKeyUse::Shown);
     SetMenuItemKey(MainWindow, IDM_COPY_RESULTS, "Ctrl+C", MenuKeyUse::Shown);
 
-    AttachCompletion(GetDlgItem(MainWindow, IDC_CITY), CitySuggestions);
+    // Enter on a name that finds no place takes the first suggestion.
+    AttachCompletion(GetDlgItem(MainWindow, IDC_CITY), CitySuggestions, CityNameFindsPlace);
 }
 
 bool HandleTableExtras(const NotifyHeader *header)
