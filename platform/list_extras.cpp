@@ -95,9 +95,12 @@ public:
             delegate_ = new DimmingDelegate(view_->itemDelegate(), view_);
             view_->setItemDelegate(delegate_);
             // A change of some cells can change whether their row is dimmed,
-            // so the whole row is drawn again, not only the changed cells.
-            connect(view_->model(), &QAbstractItemModel::dataChanged, this,
-                    [this](const QModelIndex &top, const QModelIndex &bottom) { RepaintRows(top.row(), bottom.row()); });
+            // so the visible rows are drawn again whole, not only the changed
+            // cells. The viewport is repainted once for any number of
+            // changes; asking where each changed row lies would lay out
+            // every row each time, quadratic while a long table is filled.
+            connect(view_->model(), &QAbstractItemModel::dataChanged, view_->viewport(),
+                    qOverload<>(&QWidget::update));
         }
         delegate_->dimmed = test;
         dimTip_ = tip;
@@ -127,14 +130,6 @@ private:
     bool reporting_ = false;
     DimmingDelegate *delegate_ = nullptr;
     QString dimTip_;
-
-    void RepaintRows(int top, int bottom)
-    {
-        const QAbstractItemModel *model = view_->model();
-        const QRect first = view_->visualRect(model->index(top, 0));
-        const QRect last = view_->visualRect(model->index(bottom, 0));
-        view_->viewport()->update(QRect(0, first.top(), view_->viewport()->width(), last.bottom() - first.top() + 1));
-    }
 
     // Sends a notification; TRUE when the dialog acted on it.
     LRESULT Send(NotifyHeader &header) { return IsLiveWindow(list_) ? list_->NotifyDialog(header) : 0; }
