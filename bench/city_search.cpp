@@ -21,7 +21,9 @@
 
 #include "app/city_completer.h"
 #include "app/city_index.h"
+#include "app/pinyin_match.h"
 #include "app/pinyin_table.h"
+#include "app/place_resolution.h"
 
 #include <cstdio>
 #include <cstdlib>
