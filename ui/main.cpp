@@ -4,6 +4,7 @@
 // platform plugin and no fonts. The window is a program of its own, started
 // in this process's place.
 #include "app/data_file_choice.h"
+#include "app/horizon_profile.h"
 #include "app/terminal_output.h"
 #include "datafile/text_encoding.h"
 #include "geomag/decimal_year.h"
@@ -104,6 +105,7 @@ QString Description()
 enum class LaunchAction {
     Window,   // open the window on the data file
     Print,    // print the results in the terminal
+    Card,     // write a pointing card as a PDF file
     ShowFile, // print the data file's path
     Help,     // print the help text
     Version,  // print the version
@@ -114,7 +116,10 @@ struct LaunchRequest {
     LaunchAction action = LaunchAction::Window;
     std::string dataFile; // the file named on the command line (empty: none), UTF-8
     bool seed = true;     // whether the user's copy may be made: not with --print, which never writes
-    PrintRequest print;   // for Print: all but the data file, which is chosen later
+    PrintRequest print;   // for Print and Card: all but the data file, which is chosen later
+    std::string cardFile;                // for Card: the PDF to write, as given
+    std::string cardDate;                // for Card: YYYY-MM-DD
+    std::vector<std::string> satellites; // for Card: the longitudes that get a page, as given
     std::string message;  // for Help and Refused: the text to write, UTF-8
 };
 
@@ -156,8 +161,28 @@ struct Options {
         QStringLiteral("计算磁偏角所用的日期，默认为今天 / the day of the magnetic declination, today by default"),
         QStringLiteral("YYYY-MM-DD")};
 
+    QCommandLineOption card{QStringLiteral("card"),
+                            QStringLiteral("把指向卡写成 PDF 文件，不打开窗口 / write a pointing card as a PDF, "
+                                           "no window"),
+                            QStringLiteral("OUT.pdf")};
+    QCommandLineOption satellite{QStringLiteral("satellite"),
+                                 QStringLiteral("指向卡中单独成页的卫星的经度，可以重复 / the longitude of a "
+                                                "satellite that gets a page of the card; may be repeated"),
+                                 QStringLiteral("LON")};
+    QCommandLineOption horizon{
+        QStringLiteral("horizon"),
+        QStringLiteral("这次计算所用的地平线遮挡物：真方位角从 FROM 顺时针到 TO（度，0 到 360，FROM 较大时经过正北），"
+                       "顶部仰角 TOP（0 到 90）；不给时用窗口中为该地点保存的 / the obstacles around the site for "
+                       "this run: true bearings clockwise from FROM to TO (0 to 360, through north when FROM is the "
+                       "larger), the top's elevation TOP (0 to 90); without it the profile kept in the window for "
+                       "the site applies"),
+        QStringLiteral("FROM-TO:TOP[,...]")};
+
     // The options that only --print reads.
-    std::vector<const QCommandLineOption *> PrintOnly() const { return {&city, &site, &format, &encoding, &date}; }
+    std::vector<const QCommandLineOption *> PrintOnly() const
+    {
+        return {&city, &site, &format, &encoding, &date, &horizon};
+    }
 };
 
 // The options of --print into the request; a refusal's message when one of
@@ -191,6 +216,13 @@ std::optional<LaunchRequest> ReadPrintOptions(const QCommandLineParser &parser, 
     } else {
         request.decimalYear = TodayAsDecimalYear(); // the same day as the window's pointing view
     }
+    if (parser.isSet(options.horizon)) {
+        const HorizonParse horizon = ParseHorizonProfile(Local(parser.value(options.horizon)));
+        if (!horizon.ok)
+            return Refused(QString::fromStdString(datafile::GbkToUtf8(horizon.reason)),
+                           QString::fromStdString(horizon.englishReason));
+        request.horizon = horizon.profile;
+    }
     request.byCity = parser.isSet(options.city);
     request.city = datafile::Utf8ToGbk(Local(parser.value(options.city)));
     request.bySite = parser.isSet(options.site);
@@ -208,7 +240,7 @@ LaunchRequest ParseCommandLine(const QStringList &arguments)
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOptions({options.print, options.city, options.site, options.file, options.format, options.encoding,
-                       options.date, options.showFile});
+                       options.date, options.horizon, options.showFile, options.card, options.satellite});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("同 --file / the same as --file"),
                                  QStringLiteral("[FILE]"));
 
@@ -231,7 +263,18 @@ LaunchRequest ParseCommandLine(const QStringList &arguments)
     const QString named = parser.isSet(options.file) ? parser.value(options.file) : positional.value(0);
     if (parser.isSet(options.file) && named.isEmpty())
         return Refused(QStringLiteral("--file 需要一个路径"), QStringLiteral("--file needs a path"));
-    if (!parser.isSet(options.print)) {
+    if (parser.isSet(options.card)) {
+        if (parser.isSet(options.print) || parser.isSet(options.showFile))
+            return Refused(QStringLiteral("--card 不能和 --print 或 --show-file 一起用"),
+                           QStringLiteral("--card goes with neither --print nor --show-file"));
+        for (const QCommandLineOption *option : {&options.format, &options.encoding, &options.horizon})
+            if (parser.isSet(*option))
+                return Refused(QStringLiteral("--%1 只能和 --print 一起用").arg(option->names().first()),
+                               QStringLiteral("--%1 goes with --print only").arg(option->names().first()));
+    } else if (parser.isSet(options.satellite)) {
+        return Refused(QStringLiteral("--satellite 只能和 --card 一起用"),
+                       QStringLiteral("--satellite goes with --card only"));
+    } else if (!parser.isSet(options.print)) {
         for (const QCommandLineOption *option : options.PrintOnly())
             if (parser.isSet(*option))
                 return Refused(QStringLiteral("--%1 只能和 --print 一起用").arg(option->names().first()),
@@ -241,7 +284,7 @@ LaunchRequest ParseCommandLine(const QStringList &arguments)
         return Refused(QStringLiteral("--city 和 --site 只能选一个"),
                        QStringLiteral("give either --city or --site, not both"));
     request.dataFile = Local(named);
-    request.seed = !parser.isSet(options.print);
+    request.seed = !parser.isSet(options.print) && !parser.isSet(options.card);
 
     if (parser.isSet(options.showFile)) {
         request.action = LaunchAction::ShowFile;
@@ -251,6 +294,19 @@ LaunchRequest ParseCommandLine(const QStringList &arguments)
         if (std::optional<LaunchRequest> refusal = ReadPrintOptions(parser, options, request.print))
             return *refusal;
         request.action = LaunchAction::Print;
+        return request;
+    }
+    if (parser.isSet(options.card)) {
+        if (parser.value(options.card).isEmpty())
+            return Refused(QStringLiteral("--card 需要一个文件名"), QStringLiteral("--card needs a file name"));
+        if (std::optional<LaunchRequest> refusal = ReadPrintOptions(parser, options, request.print))
+            return *refusal;
+        request.cardFile = Local(parser.value(options.card));
+        request.cardDate = Local(parser.isSet(options.date) ? parser.value(options.date)
+                                                            : QDate::currentDate().toString(Qt::ISODate));
+        for (const QString &longitude : parser.values(options.satellite))
+            request.satellites.push_back(Local(longitude));
+        request.action = LaunchAction::Card;
         return request;
     }
     request.action = LaunchAction::Window;
@@ -274,11 +330,43 @@ std::vector<int> UserCircularMarks()
     return marks;
 }
 
+// The horizon profile the user keeps in the window for a site, as its text,
+// so that the terminal marks the satellites the window marks.
+std::string UserHorizonText(const std::string &site)
+{
+    const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quorvel"),
+                             QStringLiteral("Quorvel"));
+    const QVariant value = settings.value(QStringLiteral("horizon/") + QString::fromLatin1(site));
+    // Written by hand without quotes, a text with commas reads as a list.
+    return Local(value.typeId() == QMetaType::QStringList ? value.toStringList().join(u',') : value.toString());
+}
+
+// Writes the pointing card in the window program's place, which draws it
+// without a display; returns only when that program cannot be started.
+int WriteCard(const std::string &programDirectory, const LaunchRequest &request, std::string path, char *name)
+{
+    const std::string window = programDirectory + "/" QUORVEL_BIN_TO_LIBEXEC "/quorvel-window";
+    std::string site = request.print.bySite   ? "site:" + request.print.site
+                       : request.print.byCity ? "city:" + request.print.city
+                                              : std::string("saved");
+    std::string out = request.cardFile, date = request.cardDate, card = "--card";
+    std::vector<std::string> satellites = request.satellites;
+    std::vector<char *> arguments = {name, card.data(), out.data(), path.data(), site.data(), date.data()};
+    for (std::string &satellite : satellites)
+        arguments.push_back(satellite.data());
+    arguments.push_back(nullptr);
+    execv(window.c_str(), arguments.data());
+    const QString reason = QString::fromUtf8(std::strerror(errno)), where = QString::fromStdString(window);
+    return Refuse(QStringLiteral("无法启动窗口程序 %1（%2）").arg(where, reason),
+                  QStringLiteral("cannot start the window program %1: %2").arg(where, reason));
+}
+
 // Prints the results; the exit status.
 int Print(PrintRequest request, const std::string &dataFile)
 {
     request.dataFile = dataFile;
     request.circularMarks = UserCircularMarks();
+    request.storedHorizon = UserHorizonText;
     std::string output, error, warning;
     const int status = PrintResults(request, output, error, warning);
     if (status != 0) {
@@ -320,6 +408,7 @@ int main(int argc, char **argv)
         return 0;
     case LaunchAction::ShowFile:
     case LaunchAction::Print:
+    case LaunchAction::Card:
     case LaunchAction::Window:
         break;
     }
@@ -332,6 +421,8 @@ int main(int argc, char **argv)
         return 0;
     case LaunchAction::Print:
         return Print(request.print, choice.path);
+    case LaunchAction::Card:
+        return WriteCard(programDirectory, request, choice.path, argv[0]);
     default:
         return StartWindow(programDirectory, choice.path, argv[0]);
     }
