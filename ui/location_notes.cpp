@@ -150,5 +150,5 @@ void UpdateLocationNotes()
         outdated = FieldText(IDC_CITY, CityFieldReadSize) != shownCity || longitude != shownLongitude ||
                    latitude != shownLatitude;
     }
-    SetControlNote(GetDlgItem(MainWindow, IDOK), outdated ? ResultsOutdatedNote : "", NotePlace::Below);
+    SetControlNote(GetDlgItem(MainWindow, IDOK), outdated ? ResultsOutdatedNote : "", NotePlace::Below, frame);
 }

@@ -354,6 +354,49 @@ TEST_F(WindowExtrasTest, CoordinateNotesSayWhatIsWrongAndTheResultsNoteWhatIsSta
     EXPECT_EQ(Note(IDOK), "") << "the same site, written otherwise";
 }
 
+// The note under 计算 stands inside the frame of the location fields, with
+// its frame lines clear, at the first size and larger.
+TEST_F(WindowExtrasTest, TheResultsNoteStaysInsideItsFrameAtEverySize)
+{
+    Start(DataFile("", "116.4", "39.9"));
+    SetField(IDC_LONGITUDE, "100");
+    ASSERT_EQ(Note(IDOK), ResultsOutdatedNote);
+    QWidget *frame = nullptr;
+    for (QWidget *w : Window()->findChildren<QWidget *>())
+        if (w->inherits("QGroupBox") && w->geometry().contains(Control(IDOK)->geometry()))
+            frame = w;
+    ASSERT_NE(frame, nullptr);
+    QWidget *note = nullptr;
+    for (QWidget *w : Window()->findChildren<QWidget *>(QStringLiteral("quorvel-note")))
+        if (w->isVisible() && w->geometry().top() > Control(IDOK)->geometry().top())
+            note = w;
+    ASSERT_NE(note, nullptr);
+    const QSize first = Window()->size();
+    for (const QSize growth : {QSize(0, 0), QSize(400, 300), QSize(900, 20)}) {
+        SCOPED_TRACE(growth.width());
+        Window()->resize(first + growth);
+        Settle();
+        // The note's letters as painted: every pixel of them lies inside the
+        // frame's lines and under the button.
+        const QImage shown = Window()->screen()->grabWindow(Window()->winId()).toImage();
+        // The link colour is blue; nothing else around the frame is.
+        auto letter = [](QRgb p) { return qBlue(p) - std::max(qRed(p), qGreen(p)) > 60; };
+        const QPoint offset = frame->parentWidget()->mapTo(Window(), QPoint(0, 0));
+        const QRect around = frame->geometry().adjusted(-20, -20, 20, 20).translated(offset);
+        const QRect inside = frame->geometry().adjusted(2, 0, -2, -2).translated(offset);
+        const int buttonFoot = Control(IDOK)->geometry().translated(offset).bottom();
+        int letters = 0, outside = 0;
+        for (int y = std::max(around.top(), 0); y <= std::min(around.bottom(), shown.height() - 1); ++y)
+            for (int x = std::max(around.left(), 0); x <= std::min(around.right(), shown.width() - 1); ++x)
+                if (letter(shown.pixel(x, y))) {
+                    ++letters;
+                    outside += inside.contains(x, y) && y > buttonFoot ? 0 : 1;
+                }
+        EXPECT_GT(letters, 20);
+        EXPECT_EQ(outside, 0);
+    }
+}
+
 // Clearing the city and typing coordinates, then moving into and out of the
 // city field, keeps the typed coordinates.
 TEST_F(WindowExtrasTest, TypedCoordinatesSurviveFocusChanges)
