@@ -18,3 +18,27 @@ constexpr bool IsGbkPair(std::string_view text, std::size_t i)
     return i + 1 < text.size() && IsGbkLeadByte(static_cast<unsigned char>(text[i])) &&
            IsGbkTrailByte(static_cast<unsigned char>(text[i + 1]));
 }
+
+// Whether the bytes at i to i + 3 of text form one four-byte GB18030
+// character (the form that characters beyond GBK take).
+constexpr bool IsGb18030Quad(std::string_view text, std::size_t i)
+{
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    return i + 3 < text.size() && IsGbkLeadByte(static_cast<unsigned char>(text[i])) && digit(text[i + 1]) &&
+           IsGbkLeadByte(static_cast<unsigned char>(text[i + 2])) && digit(text[i + 3]);
+}
+
+// The length of the longest start of text that has at most maxBytes bytes
+// and splits no character.
+constexpr std::size_t GbkCutLength(std::string_view text, std::size_t maxBytes)
+{
+    if (text.size() <= maxBytes)
+        return text.size();
+    std::size_t i = 0;
+    for (;;) {
+        const std::size_t unit = IsGbkPair(text, i) ? 2 : IsGb18030Quad(text, i) ? 4 : 1;
+        if (i + unit > maxBytes)
+            return i;
+        i += unit;
+    }
+}
