@@ -7,24 +7,29 @@
 
 #include "angles/dish_angles.h"
 #include "numeric/x87.h"
+#include "numeric/x87_math.h"
 
 namespace {
 
 // GBK words.
-constexpr char MagneticWord[] = "\xB4\xC5";                             // 磁
-constexpr char SouthWord[] = "\xC4\xCF";                                // 南
-constexpr char NorthWord[] = "\xB1\xB1";                                // 北
-constexpr char TurnedEast[] = "\xC6\xAB\xB6\xAB";                       // 偏东
-constexpr char TurnedWest[] = "\xC6\xAB\xCE\xF7";                       // 偏西
-constexpr char DueWord[] = "\xD5\xFD";                                  // 正
-constexpr char DegreeWord[] = "\xB6\xC8";                               // 度
-constexpr char DegreeSign[] = "\xA1\xE3";                               // °
-constexpr char DeclinationLabel[] = "\xB4\xC5\xC6\xAB\xBD\xC7\xA3\xBA"; // 磁偏角：
-constexpr char EastWord[] = "\xB6\xAB";                                 // 东
-constexpr char WestWord[] = "\xCE\xF7";                                 // 西
-constexpr char Clockwise[] = "\xCB\xB3\xCA\xB1\xD5\xEB\xD7\xAA";        // 顺时针转
-constexpr char AntiClockwise[] = "\xC4\xE6\xCA\xB1\xD5\xEB\xD7\xAA";    // 逆时针转
-constexpr char NoTurn[] = "\xB2\xBB\xD3\xC3\xD7\xAA";                   // 不用转
+constexpr char MagneticWord[] = "\xB4\xC5";                                       // 磁
+constexpr char SouthWord[] = "\xC4\xCF";                                          // 南
+constexpr char NorthWord[] = "\xB1\xB1";                                          // 北
+constexpr char TurnedEast[] = "\xC6\xAB\xB6\xAB";                                 // 偏东
+constexpr char TurnedWest[] = "\xC6\xAB\xCE\xF7";                                 // 偏西
+constexpr char DueWord[] = "\xD5\xFD";                                            // 正
+constexpr char DegreeWord[] = "\xB6\xC8";                                         // 度
+constexpr char DegreeSign[] = "\xA1\xE3";                                         // °
+constexpr char DeclinationLabel[] = "\xB4\xC5\xC6\xAB\xBD\xC7\xA3\xBA";           // 磁偏角：
+constexpr char EastWord[] = "\xB6\xAB";                                           // 东
+constexpr char WestWord[] = "\xCE\xF7";                                           // 西
+constexpr char Clockwise[] = "\xCB\xB3\xCA\xB1\xD5\xEB";                          // 顺时针
+constexpr char AntiClockwise[] = "\xC4\xE6\xCA\xB1\xD5\xEB";                      // 逆时针
+constexpr char TurnWord[] = "\xD7\xAA";                                           // 转
+constexpr char FromBehind[] = "\xB4\xD3\xCC\xEC\xCF\xDF\xB1\xB3\xBA\xF3\xBF\xB4"; // 从天线背后看
+constexpr char FacingOpen[] = "\xA3\xA8\xC3\xE6\xB6\xD4\xCC\xEC\xCF\xDF\xCE\xAA"; // （面对天线为
+constexpr char CloseBracket[] = "\xA3\xA9";                                       // ）
+constexpr char NoTurn[] = "\xB2\xBB\xD3\xC3\xD7\xAA";                             // 不用转
 
 double Normalised(double degrees)
 {
@@ -46,11 +51,20 @@ DishPointing PointDish(long double satelliteLongitude, long double siteLongitude
     result.elevation = DishElevation(d, latitude);
     result.azimuth = DishAzimuthAngle(d, latitude);
     result.polarization = DishPolarization(d, latitude);
-    // South turned east by A at a northern site is 180 - A from north, south
-    // turned west by -A is 180 - A as well; at a southern site north turned
-    // east by -A is -A, north turned west by A is 360 - A.
-    const double a = double(result.azimuth);
-    result.trueBearing = Normalised(result.southernSite ? -a : 180 - a);
+    // The satellite stands above the equator at its longitude, so the dish
+    // looks along the great circle to that point: east of north by
+    // atan2(sin d, -sin(latitude) cos d), whatever the distance.
+    const long double sinD = SinDegrees(d, true), cosD = CosDegrees(d, true);
+    const long double bearing = X87ArcTan2(sinD, -SinDegrees(latitude, true) * cosD) / X87Pi() * 180;
+    result.trueBearing = Normalised(double(bearing));
+    // From south at a northern site is 180 - bearing, from north at a
+    // southern one -bearing, both taken into -180 up to 180.
+    long double turned = result.southernSite ? -bearing : 180 - bearing;
+    if (turned > 180)
+        turned -= 360;
+    if (turned <= -180)
+        turned += 360;
+    result.trueAzimuth = turned;
     return result;
 }
 
@@ -107,6 +121,8 @@ void FeedTurnText(long double polarization, char *buffer)
         return;
     }
     // Positive is clockwise facing the dish, so anticlockwise from behind it.
-    std::sprintf(buffer, "%s %ld.%ld %s", polarization > 0 ? AntiClockwise : Clockwise, tenths / 10, tenths % 10,
-                 DegreeWord);
+    const bool clockwiseFacing = polarization > 0;
+    std::sprintf(buffer, "%s%s%s %ld.%ld %s%s%s%s", FromBehind, clockwiseFacing ? AntiClockwise : Clockwise, TurnWord,
+                 tenths / 10, tenths % 10, DegreeWord, FacingOpen, clockwiseFacing ? Clockwise : AntiClockwise,
+                 CloseBracket);
 }

@@ -4,6 +4,8 @@
 
 #include "angles/compass.h"
 #include "angles/dish_angles.h"
+#include "app/polarization_types.h"
+#include "app/results.h"
 #include "core/field_limits.h"
 #include "core/gbk_bytes.h"
 #include "datafile/datafile.h"
@@ -11,7 +13,6 @@
 #include "geomag/decimal_year.h"
 #include "geomag/magnetic_model.h"
 #include "numeric/numeric_text.h"
-#include "app/results.h"
 
 #include <cerrno>
 #include <cmath>
@@ -27,21 +28,13 @@ namespace {
 
 constexpr std::size_t CityFieldBytes = CityFieldReadSize - 1; // what the window's city field holds
 
-struct Row {
-    SatelliteEntry entry;
-    long double longitude;
-    double bearing; // clockwise from true north, from the same formulas as the table
-    std::string elevation, azimuth, polarization;
-};
-
 // The first bytes of a GBK text, at most limit of them, ending at a
 // character boundary.
 std::string CutGbk(const std::string &text, std::size_t limit)
 {
     std::size_t used = 0;
     while (used < text.size()) {
-        const std::size_t unit =
-            IsGbkLeadByte(static_cast<unsigned char>(text[used])) && used + 1 < text.size() ? 2 : 1;
+        const std::size_t unit = GbkCharLength(text, used);
         if (used + unit > limit)
             break;
         used += unit;
@@ -92,23 +85,12 @@ std::string FormatDegrees(double value)
     return text;
 }
 
-std::string FormatTenths(double value)
-{
-    char text[40];
-    std::snprintf(text, sizeof text, "%.1f", value);
-    return std::strcmp(text, "-0.0") == 0 ? std::string("0.0") : std::string(text);
-}
-
 std::string FormatValue(long double value)
 {
     char text[40];
     std::snprintf(text, sizeof text, "%.10Lg", value);
     return text;
 }
-
-} // namespace
-
-namespace {
 
 std::string CsvField(const std::string &text)
 {
@@ -142,163 +124,229 @@ std::string JsonString(const std::string &text)
     return out + "\"";
 }
 
-// Both lines are GBK here; the terminal gets them in its encoding.
-int Fail(const PrintRequest &request, std::string &error, const std::string &chinese, const std::string &english)
+// The site's two texts as the window would take them from its fields: from
+// --site, or the coordinates of the city (asked for, or saved in the file).
+// A saved city that the file does not know keeps the saved site.
+std::optional<PrintRefusal> SiteTexts(const PrintRequest &request, std::string &city, bool &cityFound,
+                                      std::string &longitude, std::string &latitude)
 {
-    error = ForTerminal("quorvel: " + chinese + "\nquorvel: " + english + "\n", request.gbk);
-    return PrintFailed;
+    if (request.bySite) {
+        const std::size_t comma = request.site.find(',');
+        if (comma == std::string::npos)
+            return PrintRefusal{"--site 需要“经度,纬度”，例如 --site 116.4,39.9",
+                                "--site needs LONGITUDE,LATITUDE, for example --site 116.4,39.9"};
+        longitude = request.site.substr(0, comma);
+        latitude = request.site.substr(comma + 1);
+        return std::nullopt;
+    }
+    city = request.byCity ? request.city : std::string(CityText);
+    if (request.byCity && (city.empty() || city.size() > CityFieldBytes))
+        return PrintRefusal{"城市名应为 1 到 18 个字节（GBK，即最多 9 个汉字）",
+                            "a city name has 1 to 18 bytes in GBK (at most 9 Chinese characters)"};
+    const bool found = !city.empty() && ReadCityCoordinates(city.c_str());
+    cityFound = found;
+    if (request.byCity && !found)
+        return PrintRefusal{"数据文件的 [City] 部分没有城市“" + city + "”",
+                            "unknown city \"" + city + "\": it is not in the data file's [City] section"};
+    longitude = LongitudeText;
+    latitude = LatitudeText;
+    city = CutGbk(city, CityFieldBytes);
+    return std::nullopt;
 }
 
 } // namespace
 
-int PrintResults(const PrintRequest &request, std::string &output, std::string &error, std::string &warning)
+std::optional<PrintRefusal> CheckPrintFile(const std::string &path)
 {
-    // The file must be there and readable: a missing file would give the
-    // window's empty start, which is no answer. The reading itself is left
-    // to LoadDataFile.
-    const int fd = open(request.dataFile.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     struct stat st;
-    int problem = fd < 0                 ? errno
-                  : fstat(fd, &st) != 0  ? errno
-                  : S_ISDIR(st.st_mode)  ? EISDIR
-                  : !S_ISREG(st.st_mode) ? EINVAL
-                                         : 0;
+    const int problem = fd < 0                 ? errno
+                        : fstat(fd, &st) != 0  ? errno
+                        : S_ISDIR(st.st_mode)  ? EISDIR
+                        : !S_ISREG(st.st_mode) ? EINVAL
+                                               : 0;
     if (fd >= 0)
         close(fd);
-    if (problem != 0) {
-        const std::string reason = std::strerror(problem);
-        const std::string name = datafile::Utf8ToGbk(request.dataFile);
-        if (problem == ENOENT)
-            return Fail(request, error, "找不到数据文件 " + name, "data file not found: " + name);
-        return Fail(request, error, "无法读取数据文件 " + name + "（" + reason + "）",
-                    "cannot read the data file " + name + ": " + reason);
-    }
-    SetDataFilePath(request.dataFile);
-    const std::vector<SatelliteEntry> entries = LoadDataFile();
+    if (problem == 0)
+        return std::nullopt;
+    const std::string reason = std::strerror(problem);
+    const std::string name = datafile::Utf8ToGbk(path);
+    if (problem == ENOENT)
+        return PrintRefusal{"找不到数据文件 " + name, "data file not found: " + name};
+    return PrintRefusal{"无法读取数据文件 " + name + "（" + reason + "）",
+                        "cannot read the data file " + name + ": " + reason};
+}
 
-    // The site, as the window would take it from its three fields.
+std::optional<PrintRefusal> ResolvePrintSite(const PrintRequest &request, PrintSite &site)
+{
     std::string city, longitude, latitude;
-    if (request.bySite) {
-        const std::size_t comma = request.site.find(',');
-        if (comma == std::string::npos)
-            return Fail(request, error, "--site 需要“经度,纬度”，例如 --site 116.4,39.9",
-                        "--site needs LONGITUDE,LATITUDE, for example --site 116.4,39.9");
-        longitude = request.site.substr(0, comma);
-        latitude = request.site.substr(comma + 1);
-    } else {
-        city = request.byCity ? request.city : std::string(CityText);
-        if (request.byCity && (city.empty() || city.size() > CityFieldBytes))
-            return Fail(request, error, "城市名应为 1 到 18 个字节（GBK，即最多 9 个汉字）",
-                        "a city name has 1 to 18 bytes in GBK (at most 9 Chinese characters)");
-        const bool found = !city.empty() && ReadCityCoordinates(city.c_str());
-        if (request.byCity && !found) {
-            return Fail(request, error, "数据文件的 [City] 部分没有城市“" + city + "”",
-                        "unknown city \"" + city + "\": it is not in the data file's [City] section");
-        }
-        // A saved city that the file does not know keeps the saved site.
-        longitude = LongitudeText;
-        latitude = LatitudeText;
-        city = CutGbk(city, CityFieldBytes);
-    }
+    bool cityFound = false;
+    if (std::optional<PrintRefusal> refusal = SiteTexts(request, city, cityFound, longitude, latitude))
+        return refusal;
     std::vector<char> longitudeText(longitude.begin(), longitude.end()), latitudeText(latitude.begin(), latitude.end());
     longitudeText.push_back('\0');
     latitudeText.push_back('\0');
     if (!ReadSite(longitudeText.data(), latitudeText.data())) {
-        const std::string site = longitude + "," + latitude;
-        return Fail(request, error, "接收地点“" + site + "”无效：经度应在 -180 到 180 之间，纬度在 -90 到 90 之间",
-                    "invalid site \"" + site +
-                        "\": longitude must be a number from -180 to 180, latitude from -90 to 90");
+        const std::string text = longitude + "," + latitude;
+        return PrintRefusal{"接收地点“" + text + "”无效：经度应在 -180 到 180 之间，纬度在 -90 到 90 之间",
+                            "invalid site \"" + text +
+                                "\": longitude must be a number from -180 to 180, latitude from -90 to 90"};
     }
-
-    // Magnetic north at the site, at sea level, on the day asked for.
-    const double declination =
-        ComputeMagneticField(double(SiteLatitude), double(SiteLongitude), 0, request.decimalYear).declination;
-    warning.clear();
-    if (!MagneticModelCovers(request.decimalYear))
-        warning = ForTerminal("quorvel: 磁偏角模型（WMM2025）只适用于 2025 到 2030 年，这一天的磁偏角不可靠\n"
-                              "quorvel: the magnetic model (WMM2025) covers 2025 to 2030 only; the declination "
-                              "for this date is not reliable\n",
-                              request.gbk);
-
+    site.city = city;
+    site.cityFound = cityFound;
+    site.longitude = SiteLongitude;
+    site.latitude = SiteLatitude;
     char summary[WorkTextSize];
     FormatLocationSummary(summary, sizeof summary, city.c_str());
-    const std::string siteLongitude = FormatValue(SiteLongitude), siteLatitude = FormatValue(SiteLatitude);
-    std::vector<Row> rows;
+    site.summary = summary;
+    // Magnetic north at the site, at sea level, on the day asked for.
+    site.declination =
+        ComputeMagneticField(double(SiteLatitude), double(SiteLongitude), 0, request.decimalYear).declination;
+    site.modelCovers = MagneticModelCovers(request.decimalYear);
+    return std::nullopt;
+}
+
+std::vector<PrintRow> ComputePrintRows(const std::vector<SatelliteEntry> &entries, const PrintSite &site,
+                                       const std::vector<int> &circularMarks)
+{
+    std::vector<PrintRow> rows;
     rows.reserve(entries.size());
     for (const SatelliteEntry &entry : entries) {
         ComputeSatellite(entry.longitude.c_str());
-        Row &row = rows.emplace_back();
+        PrintRow &row = rows.emplace_back();
         row.entry = entry;
         char text[CellTextSize] = {};
         std::strncat(text, entry.longitude.c_str(), sizeof text - 1);
         TextToReal(text, row.longitude);
-        row.bearing = PointDish(row.longitude, SiteLongitude, SiteLatitude).trueBearing;
+        row.bearing = PointDish(row.longitude, site.longitude, site.latitude).trueBearing;
+        row.compass = CompassReadingTenths(row.bearing, site.declination) / 10.0;
         row.elevation = DishAngleTexts.elevation;
         row.azimuth = DishAngleTexts.azimuth;
         row.polarization = DishAngleTexts.polarization;
+        row.circular = IsCircular(LongitudeTenths(row.longitude), circularMarks);
     }
+    return rows;
+}
 
-    const char *eol = request.gbk ? "\r\n" : "\n";
+HorizonProfile PrintHorizon(const PrintRequest &request, const PrintSite &site)
+{
+    if (request.horizon)
+        return *request.horizon;
+    if (!request.storedHorizon)
+        return {};
+    const std::string text =
+        request.storedHorizon(HorizonSiteKey(site.cityFound ? site.city : std::string(), site.longitude, site.latitude));
+    // A stored text that is no profile counts as none, as in the window.
+    const HorizonParse stored = ParseHorizonProfile(text);
+    return stored.ok ? stored.profile : HorizonProfile{};
+}
+
+void MarkBlockedRows(std::vector<PrintRow> &rows, const PrintSite &site, const HorizonProfile &profile)
+{
+    for (PrintRow &row : rows) {
+        const DishPointing p = PointDish(row.longitude, site.longitude, site.latitude);
+        row.blocked = HidingObstacle(profile, p.trueBearing, double(p.elevation)) >= 0;
+    }
+}
+
+std::string WriteTextTable(const PrintSite &site, const std::vector<PrintRow> &rows, bool gbk)
+{
+    std::string table = ResultsTable(site.summary.c_str(), int(rows.size()), [&](int row, int column) {
+        const PrintRow &r = rows[std::size_t(row)];
+        const std::string *cells[] = {&r.entry.name, &r.entry.longitude, &r.elevation, &r.azimuth, &r.polarization};
+        return cells[column]->c_str();
+    });
+    if (gbk)
+        return table;
+    // CR LF becomes LF, as in the desktop's clipboard text.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < table.size(); ++i)
+        if (!(table[i] == '\r' && i + 1 < table.size() && table[i + 1] == '\n'))
+            table[kept++] = table[i];
+    table.resize(kept);
+    return datafile::GbkToUtf8(table);
+}
+
+std::string WriteCsvTable(const PrintSite &site, const std::vector<PrintRow> &rows, bool gbk)
+{
+    const char *eol = gbk ? "\r\n" : "\n";
+    std::string csv =
+        std::string("longitude,name,elevation,azimuth,bearing,compass,declination,polarization,circular,blocked") + eol;
+    for (const PrintRow &r : rows) {
+        csv += FormatValue(r.longitude) + "," + CsvField(ForTerminal(r.entry.name, gbk)) + "," + r.elevation + "," +
+               CsvField(ForTerminal(r.azimuth, gbk)) + "," + FormatDegrees(r.bearing) + "," + FormatTenths(r.compass) +
+               "," + FormatTenths(site.declination) + "," + r.polarization + "," + (r.circular ? "true" : "false") +
+               "," + (r.blocked ? "true" : "false") + eol;
+    }
+    return csv;
+}
+
+std::string WriteJsonTable(const PrintSite &site, const std::vector<PrintRow> &rows, bool gbk)
+{
+    // Built in UTF-8, then turned into GBK as a whole when asked.
+    std::string json =
+        "{\n  \"site\": {\"city\": " + JsonString(datafile::GbkToUtf8(site.city)) +
+        ", \"longitude\": " + FormatValue(site.longitude) + ", \"latitude\": " + FormatValue(site.latitude) +
+        ", \"declination\": " + FormatTenths(site.declination) +
+        ", \"magneticModelCovers\": " + (site.modelCovers ? "true" : "false") + "},\n  \"satellites\": [";
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const PrintRow &r = rows[i];
+        json += std::string(i ? "," : "") + "\n    {\"longitude\": " + FormatValue(r.longitude) +
+                ", \"name\": " + JsonString(datafile::GbkToUtf8(r.entry.name)) +
+                ", \"elevation\": " + NumberOrNull(r.elevation) +
+                ", \"azimuth\": " + JsonString(datafile::GbkToUtf8(r.azimuth)) +
+                ", \"bearing\": " + FormatDegrees(r.bearing) + ", \"compass\": " + FormatTenths(r.compass) +
+                ", \"declination\": " + FormatTenths(site.declination) +
+                ", \"polarization\": " + NumberOrNull(r.polarization) +
+                ", \"circular\": " + (r.circular ? "true" : "false") +
+                ", \"blocked\": " + (r.blocked ? "true" : "false") + "}";
+    }
+    json += std::string(rows.empty() ? "" : "\n  ") + "]\n}\n";
+    if (!gbk)
+        return json;
+    std::string crlf;
+    for (char c : datafile::Utf8ToGbk(json)) {
+        if (c == '\n')
+            crlf += '\r';
+        crlf += c;
+    }
+    return crlf;
+}
+
+int PrintResults(const PrintRequest &request, std::string &output, std::string &error, std::string &warning)
+{
     output.clear();
+    error.clear();
+    warning.clear();
+    // Both lines are GBK; the terminal gets them in its encoding.
+    auto refuse = [&](const PrintRefusal &refusal) {
+        error = ForTerminal("quorvel: " + refusal.chinese + "\nquorvel: " + refusal.english + "\n", request.gbk);
+        return PrintFailed;
+    };
+    if (std::optional<PrintRefusal> refusal = CheckPrintFile(request.dataFile))
+        return refuse(*refusal);
+    SetDataFilePath(request.dataFile);
+    const std::vector<SatelliteEntry> entries = LoadDataFile();
+    PrintSite site;
+    if (std::optional<PrintRefusal> refusal = ResolvePrintSite(request, site))
+        return refuse(*refusal);
+    if (!site.modelCovers)
+        warning = ForTerminal("quorvel: 磁偏角模型（WMM2025）只适用于 2025 到 2030 年，这一天的磁偏角不可靠\n"
+                              "quorvel: the magnetic model (WMM2025) covers 2025 to 2030 only; the declination "
+                              "for this date is not reliable\n",
+                              request.gbk);
+    std::vector<PrintRow> rows = ComputePrintRows(entries, site, request.circularMarks);
+    MarkBlockedRows(rows, site, PrintHorizon(request, site));
     switch (request.format) {
-    case OutputFormat::Text: {
-        std::string table = ResultsTable(summary, int(rows.size()), [&](int row, int column) {
-            const Row &r = rows[std::size_t(row)];
-            const std::string *cells[] = {&r.entry.name, &r.entry.longitude, &r.elevation, &r.azimuth, &r.polarization};
-            return cells[column]->c_str();
-        });
-        if (!request.gbk) {
-            // CR LF becomes LF, as in the desktop's clipboard text.
-            std::size_t kept = 0;
-            for (std::size_t i = 0; i < table.size(); ++i)
-                if (!(table[i] == '\r' && i + 1 < table.size() && table[i + 1] == '\n'))
-                    table[kept++] = table[i];
-            table.resize(kept);
-            table = datafile::GbkToUtf8(table);
-        }
-        output = std::move(table);
+    case OutputFormat::Text:
+        output = WriteTextTable(site, rows, request.gbk);
         break;
-    }
     case OutputFormat::Csv:
-        output = std::string("longitude,name,elevation,azimuth,bearing,compass,declination,polarization") + eol;
-        for (const Row &r : rows) {
-            output += FormatValue(r.longitude) + "," + CsvField(ForTerminal(r.entry.name, request.gbk)) + "," +
-                      r.elevation + "," + CsvField(ForTerminal(r.azimuth, request.gbk)) + "," +
-                      FormatDegrees(r.bearing) + "," +
-                      FormatTenths(CompassReadingTenths(r.bearing, declination) / 10.0) + "," +
-                      FormatTenths(declination) + "," + r.polarization + eol;
-        }
+        output = WriteCsvTable(site, rows, request.gbk);
         break;
-    case OutputFormat::Json: {
-        // Built in UTF-8, then turned into GBK as a whole when asked.
-        std::string json =
-            "{\n  \"site\": {\"city\": " + JsonString(datafile::GbkToUtf8(city)) + ", \"longitude\": " + siteLongitude +
-            ", \"latitude\": " + siteLatitude + ", \"declination\": " + FormatTenths(declination) +
-            ", \"magneticModelCovers\": " + (warning.empty() ? "true" : "false") + "},\n  \"satellites\": [";
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            const Row &r = rows[i];
-            json += std::string(i ? "," : "") + "\n    {\"longitude\": " + FormatValue(r.longitude) +
-                    ", \"name\": " + JsonString(datafile::GbkToUtf8(r.entry.name)) +
-                    ", \"elevation\": " + NumberOrNull(r.elevation) +
-                    ", \"azimuth\": " + JsonString(datafile::GbkToUtf8(r.azimuth)) +
-                    ", \"bearing\": " + FormatDegrees(r.bearing) +
-                    ", \"compass\": " + FormatTenths(CompassReadingTenths(r.bearing, declination) / 10.0) +
-                    ", \"declination\": " + FormatTenths(declination) +
-                    ", \"polarization\": " + NumberOrNull(r.polarization) + "}";
-        }
-        json += std::string(rows.empty() ? "" : "\n  ") + "]\n}\n";
-        if (request.gbk) {
-            const std::string gbk = datafile::Utf8ToGbk(json);
-            json.clear();
-            for (char c : gbk) {
-                if (c == '\n')
-                    json += '\r';
-                json += c;
-            }
-        }
-        output = std::move(json);
+    case OutputFormat::Json:
+        output = WriteJsonTable(site, rows, request.gbk);
         break;
-    }
     }
     return 0;
 }

@@ -1,8 +1,16 @@
 // The results for a terminal: the table of every satellite of the data file
 // for one site, computed as the window computes it, without the window.
+// PrintResults runs the steps below in order: check the file, resolve the
+// site, compute one row per satellite, write them in the format asked for.
 #pragma once
 
+#include "app/horizon_profile.h"
+#include "datafile/datafile.h"
+
+#include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 enum class OutputFormat { Text, Csv, Json };
 
@@ -13,16 +21,75 @@ struct PrintRequest {
     bool bySite = false; // site: "longitude,latitude"
     std::string site;
     OutputFormat format = OutputFormat::Text;
-    bool gbk = false;            // GBK with CR LF; otherwise UTF-8 with LF
-    double decimalYear = 2026.0; // the date of the magnetic declination
+    bool gbk = false;               // GBK with CR LF; otherwise UTF-8 with LF
+    double decimalYear = 2026.0;    // the date of the magnetic declination
+    std::vector<int> circularMarks; // longitudes in tenths the user has marked as circular
+    // The horizon profile of this run (--horizon); without one, the profile
+    // the user keeps for the site applies: storedHorizon gives its text for
+    // the site's settings name (HorizonSiteKey), empty when there is none.
+    std::optional<HorizonProfile> horizon;
+    std::function<std::string(const std::string &site)> storedHorizon;
 };
 
 // Exit status of a request that could not be answered.
 inline constexpr int PrintFailed = 2;
 
+// Why a request cannot be answered: one line in Chinese and one in English,
+// both GBK, without the program's name or a line end.
+struct PrintRefusal {
+    std::string chinese, english;
+};
+
+// The site of a request, as the window would show it.
+struct PrintSite {
+    std::string city;      // GBK, cut to the window's city field; empty when the site is no city
+    bool cityFound = false; // the city is one of the data file's; otherwise the coordinates are the site
+    std::string summary;   // the three-line location summary, GBK with CR LF
+    long double longitude; // degrees, east positive
+    long double latitude;  // degrees, north positive
+    double declination;    // magnetic, at sea level on the request's day, east positive
+    bool modelCovers;      // whether the magnetic model vouches for that day
+};
+
+// One satellite of the file as a row of the answer.
+struct PrintRow {
+    SatelliteEntry entry;  // as the file gives it (GBK)
+    long double longitude; // the number the calculation used: a text that is no number counts as 0
+    double bearing;        // clockwise from true north
+    double compass;        // clockwise from magnetic north, to a tenth
+    std::string elevation, azimuth, polarization; // the table's three cells (GBK)
+    bool circular;                                // circular polarization: the feed needs no turn
+    bool blocked = false;                         // hidden by an obstacle of the horizon profile
+};
+
+// Whether the file can be read for an answer: it must be there and be
+// readable. Nothing when it is; the reading itself is left to LoadDataFile.
+std::optional<PrintRefusal> CheckPrintFile(const std::string &path);
+
+// The site of the request, from --site, --city or the file's own
+// [Location], looked up in the data file that LoadDataFile read last. Sets
+// SiteLongitude and SiteLatitude, as the window's calculation does.
+std::optional<PrintRefusal> ResolvePrintSite(const PrintRequest &request, PrintSite &site);
+
+// The rows of the satellites seen from the site that ResolvePrintSite set.
+std::vector<PrintRow> ComputePrintRows(const std::vector<SatelliteEntry> &entries, const PrintSite &site,
+                                       const std::vector<int> &circularMarks);
+
+// The horizon profile that applies to the request at the site: the one it
+// gives, or the one the user keeps for the site, or none.
+HorizonProfile PrintHorizon(const PrintRequest &request, const PrintSite &site);
+// Marks the rows whose satellite the profile hides.
+void MarkBlockedRows(std::vector<PrintRow> &rows, const PrintSite &site, const HorizonProfile &profile);
+
+// The answer in each format, in the terminal's encoding (GBK with CR LF, or
+// UTF-8 with LF).
+std::string WriteTextTable(const PrintSite &site, const std::vector<PrintRow> &rows, bool gbk);
+std::string WriteCsvTable(const PrintSite &site, const std::vector<PrintRow> &rows, bool gbk);
+std::string WriteJsonTable(const PrintSite &site, const std::vector<PrintRow> &rows, bool gbk);
+
 // Fills output and returns 0, or fills error (a line in Chinese and one in
-// English, UTF-8) and returns PrintFailed. Without city and site the site is
-// the file's own [Location], as the window shows it at start. warning
-// receives a note (in both languages) when the magnetic model does not vouch
-// for the date; the answer is given all the same.
+// English, in the terminal's encoding) and returns PrintFailed. Without city
+// and site the site is the file's own [Location], as the window shows it at
+// start. warning receives a note (in both languages) when the magnetic model
+// does not vouch for the date; the answer is given all the same.
 int PrintResults(const PrintRequest &request, std::string &output, std::string &error, std::string &warning);

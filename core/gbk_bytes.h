@@ -19,13 +19,23 @@ constexpr bool IsGbkPair(std::string_view text, std::size_t i)
            IsGbkTrailByte(static_cast<unsigned char>(text[i + 1]));
 }
 
-// Whether the bytes at i to i + 3 of text form one four-byte GB18030
-// character (the form that characters beyond GBK take).
-constexpr bool IsGb18030Quad(std::string_view text, std::size_t i)
+// Bytes of the character that starts at i of text, for every walk through
+// GBK text (cuts, folding, matching, the data file's reader): 4 for a
+// GB18030 four-byte form (lead, digit, lead, digit), which texts converted
+// from UTF-8 hold for characters that GBK lacks; 2 for a lead byte and the
+// byte after it, whatever that is, as the data file has always been read, so
+// that no cut falls where the reader sees the middle of a character; 1 for
+// anything else (ASCII, a stray byte, a lead byte at the end). A four-byte
+// form ends where two pairs would, so the reader's steps stay the same.
+constexpr std::size_t GbkCharLength(std::string_view text, std::size_t i)
 {
-    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    return i + 3 < text.size() && IsGbkLeadByte(static_cast<unsigned char>(text[i])) && digit(text[i + 1]) &&
-           IsGbkLeadByte(static_cast<unsigned char>(text[i + 2])) && digit(text[i + 3]);
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const auto digit = [&](std::size_t k) { return byte(k) >= 0x30 && byte(k) <= 0x39; };
+    if (i + 1 >= text.size() || !IsGbkLeadByte(byte(i)))
+        return 1;
+    if (i + 3 < text.size() && digit(i + 1) && IsGbkLeadByte(byte(i + 2)) && digit(i + 3))
+        return 4;
+    return 2;
 }
 
 // The length of the longest start of text that has at most maxBytes bytes
@@ -35,10 +45,11 @@ constexpr std::size_t GbkCutLength(std::string_view text, std::size_t maxBytes)
     if (text.size() <= maxBytes)
         return text.size();
     std::size_t i = 0;
-    for (;;) {
-        const std::size_t unit = IsGbkPair(text, i) ? 2 : IsGb18030Quad(text, i) ? 4 : 1;
+    while (i < maxBytes) {
+        const std::size_t unit = GbkCharLength(text, i);
         if (i + unit > maxBytes)
-            return i;
+            break;
         i += unit;
     }
+    return i;
 }

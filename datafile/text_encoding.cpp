@@ -162,31 +162,6 @@ bool CommonerAsUtf8(std::string_view bytes)
 
 } // namespace
 
-bool IsValidUtf8(std::string_view text)
-{
-    const auto *p = reinterpret_cast<const unsigned char *>(text.data());
-    const auto *const end = p + text.size();
-    while (p < end) {
-        if (*p < 0x80) {
-            if (end - p < 8) {
-                ++p;
-                continue;
-            }
-            const std::uint64_t high = BytesAbove127(LoadWord(p));
-            if (!high) {
-                p += 8;
-                continue;
-            }
-            p += FirstMarkedByte(high);
-        }
-        const std::size_t n = Utf8CharLength(p, end);
-        if (n == 0)
-            return false;
-        p += n;
-    }
-    return true;
-}
-
 std::size_t Utf8MarkLength(std::string_view bytes)
 {
     return bytes.substr(0, ByteOrderMark.size()) == ByteOrderMark ? ByteOrderMark.size() : 0;

@@ -9,10 +9,6 @@
 
 namespace datafile {
 
-// True when every byte sequence in the text is well-formed UTF-8 (shortest
-// forms, no surrogates, nothing above U+10FFFF).
-bool IsValidUtf8(std::string_view text);
-
 // Length of the UTF-8 byte-order mark at the start of the bytes (0 or 3).
 std::size_t Utf8MarkLength(std::string_view bytes);
 

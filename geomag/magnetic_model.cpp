@@ -1,18 +1,30 @@
 // The World Magnetic Model's synthesis: the coefficient table read from the
 // embedded file, then the field at a point from the spherical harmonics to
-// degree 12, carried to the date by the secular variation.
+// degree 12, carried to the date by the secular variation, in the steps of
+// the model's technical report (its equation numbers head each step).
 #include "geomag/magnetic_model.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <numbers>
 
 #include "geomag/wmm_coefficients.h"
 
 namespace {
-
 constexpr int N = WmmMaxDegree;
+} // namespace
+
+// The coefficients at the epoch scaled by the Schmidt factors, so that the
+// synthesis can use the plain Gauss-normalised recursion.
+struct ScaledWmmTable {
+    bool valid = false;
+    double epoch = 0;
+    double g[N + 1][N + 1] = {}, h[N + 1][N + 1] = {}, gDot[N + 1][N + 1] = {}, hDot[N + 1][N + 1] = {};
+};
+
+namespace {
 
 // WGS-84 ellipsoid and the model's reference radius, in km.
 constexpr double SemiMajorAxis = 6378.137;
@@ -66,32 +78,134 @@ struct LegendreFactors {
     }
 };
 
-// The coefficients at the epoch scaled by the Schmidt factors, so that the
-// synthesis can use the plain Gauss-normalised recursion.
-struct ScaledModel {
-    LegendreFactors factors;
-    double epoch = 0;
-    double g[N + 1][N + 1] = {}, h[N + 1][N + 1] = {}, gDot[N + 1][N + 1] = {}, hDot[N + 1][N + 1] = {};
+const LegendreFactors &Factors()
+{
+    static const LegendreFactors factors;
+    return factors;
+}
 
-    ScaledModel()
-    {
-        const WmmCoefficients &c = EmbeddedWmmCoefficients();
-        epoch = c.epoch;
-        for (int n = 1; n <= N; ++n)
-            for (int m = 0; m <= n; ++m) {
-                const double s = factors.schmidt[n][m];
-                g[n][m] = c.g[n][m] * s;
-                h[n][m] = c.h[n][m] * s;
-                gDot[n][m] = c.gDot[n][m] * s;
-                hDot[n][m] = c.hDot[n][m] * s;
-            }
-    }
+// A point in geocentric spherical coordinates: its distance from the
+// Earth's centre in km, the cosine and sine of its geocentric colatitude
+// and its longitude in radians.
+struct SphericalPoint {
+    double r, cosTheta, sinTheta, lambda;
 };
 
-const ScaledModel &Model()
+// Geodetic to geocentric spherical coordinates, through the radius of
+// curvature in the prime vertical (WMM report, equations 7 and 8).
+SphericalPoint ToGeocentric(double phi, double lambda, double heightKm)
 {
-    static const ScaledModel model;
-    return model;
+    const double sinPhi = std::sin(phi), cosPhi = std::cos(phi);
+    const double rc = SemiMajorAxis / std::sqrt(1 - EccentricitySquared * sinPhi * sinPhi);
+    const double p = (rc + heightKm) * cosPhi;
+    const double z = (rc * (1 - EccentricitySquared) + heightKm) * sinPhi;
+    const double r = std::hypot(p, z);
+    return {r, z / r, p / r, lambda};
+}
+
+// cos(m lambda) and sin(m lambda) for the sums, by the angle-sum recursion.
+struct LongitudeTerms {
+    double cosM[N + 1], sinM[N + 1];
+};
+
+LongitudeTerms LongitudeTermsAt(double lambda)
+{
+    LongitudeTerms t;
+    t.cosM[0] = 1;
+    t.sinM[0] = 0;
+    t.cosM[1] = std::cos(lambda);
+    t.sinM[1] = std::sin(lambda);
+    for (int m = 2; m <= N; ++m) {
+        t.cosM[m] = t.cosM[m - 1] * t.cosM[1] - t.sinM[m - 1] * t.sinM[1];
+        t.sinM[m] = t.sinM[m - 1] * t.cosM[1] + t.cosM[m - 1] * t.sinM[1];
+    }
+    return t;
+}
+
+// Gauss-normalised P(n, m) of the colatitude, its derivative by the
+// colatitude, and P(n, m) / sin(theta) for m >= 1, which stays finite at the
+// poles. With the Schmidt factors folded into the coefficients these are the
+// semi-normalised functions of the potential (WMM report, equations 2 to 4).
+struct LegendreValues {
+    double p[N + 1][N + 1], dp[N + 1][N + 1], q[N + 1][N + 1];
+};
+
+LegendreValues LegendreTerms(const SphericalPoint &point, const LegendreFactors &factors)
+{
+    const double cosTheta = point.cosTheta, sinTheta = point.sinTheta;
+    LegendreValues v;
+    v.p[0][0] = 1;
+    v.dp[0][0] = 0;
+    for (int n = 1; n <= N; ++n) {
+        v.p[n][n] = sinTheta * v.p[n - 1][n - 1];
+        v.dp[n][n] = sinTheta * v.dp[n - 1][n - 1] + cosTheta * v.p[n - 1][n - 1];
+        v.q[n][n] = v.p[n - 1][n - 1];
+        for (int m = 0; m < n; ++m) {
+            const double k = factors.k[n][m];
+            const bool two = n - 2 >= m;
+            v.p[n][m] = cosTheta * v.p[n - 1][m] - (two ? k * v.p[n - 2][m] : 0);
+            v.dp[n][m] = cosTheta * v.dp[n - 1][m] - sinTheta * v.p[n - 1][m] - (two ? k * v.dp[n - 2][m] : 0);
+            if (m >= 1)
+                v.q[n][m] = cosTheta * v.q[n - 1][m] - (two ? k * v.q[n - 2][m] : 0);
+        }
+    }
+    return v;
+}
+
+// A field vector in nT: north, east and down.
+struct FieldVector {
+    double x, y, z;
+};
+
+// Turns the geocentric field to the geodetic frame by the angle between the
+// two latitudes (WMM report, equation 16).
+FieldVector RotateToGeodetic(const FieldVector &spherical, const SphericalPoint &point, double phi)
+{
+    const double psi = std::asin(point.cosTheta) - phi;
+    return {spherical.x * std::cos(psi) - spherical.z * std::sin(psi), spherical.y,
+            spherical.x * std::sin(psi) + spherical.z * std::cos(psi)};
+}
+
+// Declination, inclination and total intensity from the geodetic vector
+// (WMM report, equation 19).
+MagneticField DerivedElements(const FieldVector &field)
+{
+    const double horizontal = std::hypot(field.x, field.y);
+    MagneticField elements;
+    elements.declination = std::atan2(field.y, field.x) / Degree;
+    elements.inclination = std::atan2(field.z, horizontal) / Degree;
+    elements.totalIntensity = std::hypot(horizontal, field.z);
+    return elements;
+}
+
+// The field's north, east and down components in the geocentric frame, the
+// coefficients carried from the epoch to the date by their yearly change
+// (WMM report, equations 9 to 12).
+FieldVector SumField(const ScaledWmmTable &table, const SphericalPoint &point, double decimalYear)
+{
+    const double dt = decimalYear - table.epoch;
+    const LongitudeTerms longitude = LongitudeTermsAt(point.lambda);
+    const LegendreValues legendre = LegendreTerms(point, Factors());
+    double xs = 0, ys = 0, zs = 0;
+    const double ratio = ReferenceRadius / point.r;
+    double power = ratio * ratio; // (a/r)^(n+2)
+    for (int n = 1; n <= N; ++n) {
+        power *= ratio;
+        double sx = 0, sy = 0, sz = 0;
+        for (int m = 0; m <= n; ++m) {
+            const double g = table.g[n][m] + dt * table.gDot[n][m];
+            const double h = table.h[n][m] + dt * table.hDot[n][m];
+            const double along = g * longitude.cosM[m] + h * longitude.sinM[m];
+            sx += along * legendre.dp[n][m];
+            sz += along * legendre.p[n][m];
+            if (m >= 1)
+                sy += m * (g * longitude.sinM[m] - h * longitude.cosM[m]) * legendre.q[n][m];
+        }
+        xs += power * sx;
+        ys += power * sy;
+        zs -= (n + 1) * power * sz;
+    }
+    return {xs, ys, zs};
 }
 
 } // namespace
@@ -152,89 +266,49 @@ const WmmCoefficients &EmbeddedWmmCoefficients()
     return coefficients;
 }
 
-bool MagneticModelCovers(double decimalYear)
+MagneticModel::MagneticModel(const WmmCoefficients &coefficients) : table_(std::make_unique<ScaledWmmTable>())
 {
-    const double epoch = Model().epoch;
-    return decimalYear >= epoch && decimalYear < epoch + 5;
+    ScaledWmmTable &table = *table_;
+    table.valid = coefficients.valid;
+    table.epoch = coefficients.epoch;
+    const LegendreFactors &factors = Factors();
+    for (int n = 1; n <= N; ++n)
+        for (int m = 0; m <= n; ++m) {
+            const double s = factors.schmidt[n][m];
+            table.g[n][m] = coefficients.g[n][m] * s;
+            table.h[n][m] = coefficients.h[n][m] * s;
+            table.gDot[n][m] = coefficients.gDot[n][m] * s;
+            table.hDot[n][m] = coefficients.hDot[n][m] * s;
+        }
 }
+
+MagneticModel::~MagneticModel() = default;
+
+bool MagneticModel::Covers(double decimalYear) const
+{
+    return table_->valid && decimalYear >= table_->epoch && decimalYear < table_->epoch + 5;
+}
+
+MagneticField MagneticModel::FieldAt(double latitudeDeg, double longitudeDeg, double heightKm, double decimalYear) const
+{
+    if (!table_->valid) {
+        const double unknown = std::numeric_limits<double>::quiet_NaN();
+        return {unknown, unknown, unknown};
+    }
+    const double phi = latitudeDeg * Degree;
+    const SphericalPoint point = ToGeocentric(phi, longitudeDeg * Degree, heightKm);
+    return DerivedElements(RotateToGeodetic(SumField(*table_, point, decimalYear), point, phi));
+}
+
+const MagneticModel &EmbeddedMagneticModel()
+{
+    static const MagneticModel model(EmbeddedWmmCoefficients());
+    return model;
+}
+
+bool MagneticModelCovers(double decimalYear) { return EmbeddedMagneticModel().Covers(decimalYear); }
 
 MagneticField ComputeMagneticField(double latitudeDeg, double longitudeDeg, double heightKm, double decimalYear)
 {
-    const ScaledModel &model = Model();
-    const double dt = decimalYear - model.epoch;
-
-    // Geodetic to geocentric spherical coordinates.
-    const double phi = latitudeDeg * Degree;
-    const double lambda = longitudeDeg * Degree;
-    const double sinPhi = std::sin(phi), cosPhi = std::cos(phi);
-    const double rc = SemiMajorAxis / std::sqrt(1 - EccentricitySquared * sinPhi * sinPhi);
-    const double p = (rc + heightKm) * cosPhi;
-    const double z = (rc * (1 - EccentricitySquared) + heightKm) * sinPhi;
-    const double r = std::hypot(p, z);
-    // The geocentric colatitude's cosine and sine.
-    const double cosTheta = z / r;
-    const double sinTheta = p / r;
-
-    // cos(m lambda) and sin(m lambda) by the angle-sum recursion.
-    double cosM[N + 1], sinM[N + 1];
-    cosM[0] = 1;
-    sinM[0] = 0;
-    cosM[1] = std::cos(lambda);
-    sinM[1] = std::sin(lambda);
-    for (int m = 2; m <= N; ++m) {
-        cosM[m] = cosM[m - 1] * cosM[1] - sinM[m - 1] * sinM[1];
-        sinM[m] = sinM[m - 1] * cosM[1] + cosM[m - 1] * sinM[1];
-    }
-
-    // Gauss-normalised P(n, m), its derivative by the colatitude, and
-    // P(n, m) / sin(theta) for m >= 1, which stays finite at the poles.
-    double pnm[N + 1][N + 1], dpnm[N + 1][N + 1], qnm[N + 1][N + 1];
-    pnm[0][0] = 1;
-    dpnm[0][0] = 0;
-    for (int n = 1; n <= N; ++n) {
-        pnm[n][n] = sinTheta * pnm[n - 1][n - 1];
-        dpnm[n][n] = sinTheta * dpnm[n - 1][n - 1] + cosTheta * pnm[n - 1][n - 1];
-        qnm[n][n] = pnm[n - 1][n - 1];
-        for (int m = 0; m < n; ++m) {
-            const double k = model.factors.k[n][m];
-            const bool two = n - 2 >= m;
-            pnm[n][m] = cosTheta * pnm[n - 1][m] - (two ? k * pnm[n - 2][m] : 0);
-            dpnm[n][m] = cosTheta * dpnm[n - 1][m] - sinTheta * pnm[n - 1][m] - (two ? k * dpnm[n - 2][m] : 0);
-            if (m >= 1)
-                qnm[n][m] = cosTheta * qnm[n - 1][m] - (two ? k * qnm[n - 2][m] : 0);
-        }
-    }
-
-    // Field components in the geocentric frame: north, east and down.
-    double xs = 0, ys = 0, zs = 0;
-    const double ratio = ReferenceRadius / r;
-    double power = ratio * ratio; // (a/r)^(n+2)
-    for (int n = 1; n <= N; ++n) {
-        power *= ratio;
-        double sx = 0, sy = 0, sz = 0;
-        for (int m = 0; m <= n; ++m) {
-            const double g = model.g[n][m] + dt * model.gDot[n][m];
-            const double h = model.h[n][m] + dt * model.hDot[n][m];
-            const double along = g * cosM[m] + h * sinM[m];
-            sx += along * dpnm[n][m];
-            sz += along * pnm[n][m];
-            if (m >= 1)
-                sy += m * (g * sinM[m] - h * cosM[m]) * qnm[n][m];
-        }
-        xs += power * sx;
-        ys += power * sy;
-        zs -= (n + 1) * power * sz;
-    }
-    // Turn from the geocentric to the geodetic frame.
-    const double psi = std::asin(cosTheta) - phi;
-    const double x = xs * std::cos(psi) - zs * std::sin(psi);
-    const double y = ys;
-    const double zd = xs * std::sin(psi) + zs * std::cos(psi);
-
-    const double horizontal = std::hypot(x, y);
-    MagneticField field;
-    field.declination = std::atan2(y, x) / Degree;
-    field.inclination = std::atan2(zd, horizontal) / Degree;
-    field.totalIntensity = std::hypot(horizontal, zd);
-    return field;
+    return EmbeddedMagneticModel().FieldAt(latitudeDeg, longitudeDeg, heightKm, decimalYear);
 }

@@ -3,22 +3,26 @@
 // It links Qt's core library only: a terminal answer needs no display, no
 // platform plugin and no fonts. The window is a program of its own, started
 // in this process's place.
+#include "app/data_file_choice.h"
+#include "app/horizon_profile.h"
+#include "app/terminal_output.h"
 #include "datafile/text_encoding.h"
 #include "geomag/decimal_year.h"
-#include "app/data_file_choice.h"
-#include "app/terminal_output.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDate>
+#include <QSettings>
 
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -36,10 +40,17 @@ void Write(FILE *stream, const std::string &bytes)
     std::fflush(stream);
 }
 
+// A refusal's message: a line in Chinese, one in English and the pointer
+// to the help, UTF-8.
+std::string RefusalText(const QString &chinese, const QString &english)
+{
+    return Local(QStringLiteral("quorvel: ") + chinese + u'\n' + QStringLiteral("quorvel: ") + english +
+                 QStringLiteral("\n（quorvel --help 说明用法 / see quorvel --help）\n"));
+}
+
 int Refuse(const QString &chinese, const QString &english)
 {
-    Write(stderr, Local(QStringLiteral("quorvel: ") + chinese + u'\n' + QStringLiteral("quorvel: ") + english +
-                        QStringLiteral("\n（quorvel --help 说明用法 / see quorvel --help）\n")));
+    Write(stderr, RefusalText(chinese, english));
     return UsageError;
 }
 
@@ -90,6 +101,284 @@ QString Description()
         "退出状态 / exit status: 0 成功 / success, 2 参数或数据有误 / bad arguments or data.");
 }
 
+// What the command line asks for.
+enum class LaunchAction {
+    Window,   // open the window on the data file
+    Print,    // print the results in the terminal
+    Card,     // write a pointing card as a PDF file
+    ShowFile, // print the data file's path
+    Help,     // print the help text
+    Version,  // print the version
+    Refused,  // print why the command line cannot be followed
+};
+
+struct LaunchRequest {
+    LaunchAction action = LaunchAction::Window;
+    std::string dataFile; // the file named on the command line (empty: none), UTF-8
+    bool seed = true;     // whether the user's copy may be made: not with --print, which never writes
+    PrintRequest print;   // for Print and Card: all but the data file, which is chosen later
+    std::string cardFile;                // for Card: the PDF to write, as given
+    std::string cardDate;                // for Card: YYYY-MM-DD
+    std::vector<std::string> satellites; // for Card: the longitudes that get a page, as given
+    std::string message;  // for Help and Refused: the text to write, UTF-8
+};
+
+LaunchRequest Refused(const QString &chinese, const QString &english)
+{
+    LaunchRequest request;
+    request.action = LaunchAction::Refused;
+    request.message = RefusalText(chinese, english);
+    return request;
+}
+
+// The command line's options, made once and shared by the parse and its
+// reading.
+struct Options {
+    QCommandLineOption print{QStringLiteral("print"),
+                             QStringLiteral("在终端输出计算结果，不打开窗口 / print the results, no window")};
+    QCommandLineOption city{QStringLiteral("city"),
+                            QStringLiteral("按数据文件 [City] 中的城市计算 / the site of a city of the file"),
+                            QStringLiteral("NAME")};
+    QCommandLineOption site{QStringLiteral("site"),
+                            QStringLiteral("接收地点的经度和纬度，东经、北纬为正 / site longitude and "
+                                           "latitude, east and north positive"),
+                            QStringLiteral("LON,LAT")};
+    QCommandLineOption file{QStringLiteral("file"), QStringLiteral("使用这个数据文件 / use this data file"),
+                            QStringLiteral("PATH")};
+    QCommandLineOption format{QStringLiteral("format"),
+                              QStringLiteral("text（剪贴板表格 / the clipboard table）、csv 或 json（另有真北方位角、"
+                                             "磁北罗盘读数和磁偏角 / also the bearing from true north, "
+                                             "the compass reading and the declination）"),
+                              QStringLiteral("FORMAT"), QStringLiteral("text")};
+    QCommandLineOption encoding{QStringLiteral("encoding"),
+                                QStringLiteral("utf-8（LF 换行 / LF line ends）或 gbk（CR LF 换行 / CR LF line ends）"),
+                                QStringLiteral("ENCODING"), QStringLiteral("utf-8")};
+    QCommandLineOption showFile{QStringLiteral("show-file"),
+                                QStringLiteral("显示所用数据文件的路径后退出（需要时先复制） / print the data "
+                                               "file's path and exit (making the user's copy if needed)")};
+    QCommandLineOption date{
+        QStringLiteral("date"),
+        QStringLiteral("计算磁偏角所用的日期，默认为今天 / the day of the magnetic declination, today by default"),
+        QStringLiteral("YYYY-MM-DD")};
+
+    QCommandLineOption card{QStringLiteral("card"),
+                            QStringLiteral("把指向卡写成 PDF 文件，不打开窗口 / write a pointing card as a PDF, "
+                                           "no window"),
+                            QStringLiteral("OUT.pdf")};
+    QCommandLineOption satellite{QStringLiteral("satellite"),
+                                 QStringLiteral("指向卡中单独成页的卫星的经度，可以重复 / the longitude of a "
+                                                "satellite that gets a page of the card; may be repeated"),
+                                 QStringLiteral("LON")};
+    QCommandLineOption horizon{
+        QStringLiteral("horizon"),
+        QStringLiteral("这次计算所用的地平线遮挡物：真方位角从 FROM 顺时针到 TO（度，0 到 360，FROM 较大时经过正北），"
+                       "顶部仰角 TOP（0 到 90）；不给时用窗口中为该地点保存的 / the obstacles around the site for "
+                       "this run: true bearings clockwise from FROM to TO (0 to 360, through north when FROM is the "
+                       "larger), the top's elevation TOP (0 to 90); without it the profile kept in the window for "
+                       "the site applies"),
+        QStringLiteral("FROM-TO:TOP[,...]")};
+
+    // The options that only --print reads.
+    std::vector<const QCommandLineOption *> PrintOnly() const
+    {
+        return {&city, &site, &format, &encoding, &date, &horizon};
+    }
+};
+
+// The options of --print into the request; a refusal's message when one of
+// them has no meaning.
+std::optional<LaunchRequest> ReadPrintOptions(const QCommandLineParser &parser, const Options &options,
+                                              PrintRequest &request)
+{
+    const QString formatName = parser.value(options.format).toLower();
+    if (formatName == u"text")
+        request.format = OutputFormat::Text;
+    else if (formatName == u"csv")
+        request.format = OutputFormat::Csv;
+    else if (formatName == u"json")
+        request.format = OutputFormat::Json;
+    else
+        return Refused(
+            QStringLiteral("不认识的格式“%1”：可用 text、csv、json").arg(parser.value(options.format)),
+            QStringLiteral("unknown format \"%1\": use text, csv or json").arg(parser.value(options.format)));
+    const QString encodingName = parser.value(options.encoding).toLower();
+    if (encodingName == u"gbk")
+        request.gbk = true;
+    else if (encodingName != u"utf-8" && encodingName != u"utf8")
+        return Refused(QStringLiteral("不认识的编码“%1”：可用 utf-8、gbk").arg(parser.value(options.encoding)),
+                       QStringLiteral("unknown encoding \"%1\": use utf-8 or gbk").arg(parser.value(options.encoding)));
+    if (parser.isSet(options.date)) {
+        const QDate day = QDate::fromString(parser.value(options.date), Qt::ISODate);
+        if (!day.isValid())
+            return Refused(QStringLiteral("日期“%1”无效，应为 YYYY-MM-DD").arg(parser.value(options.date)),
+                           QStringLiteral("invalid date \"%1\": use YYYY-MM-DD").arg(parser.value(options.date)));
+        request.decimalYear = DecimalYear(day.year(), day.month(), day.day());
+    } else {
+        request.decimalYear = TodayAsDecimalYear(); // the same day as the window's pointing view
+    }
+    if (parser.isSet(options.horizon)) {
+        const HorizonParse horizon = ParseHorizonProfile(Local(parser.value(options.horizon)));
+        if (!horizon.ok)
+            return Refused(QString::fromStdString(datafile::GbkToUtf8(horizon.reason)),
+                           QString::fromStdString(horizon.englishReason));
+        request.horizon = horizon.profile;
+    }
+    request.byCity = parser.isSet(options.city);
+    request.city = datafile::Utf8ToGbk(Local(parser.value(options.city)));
+    request.bySite = parser.isSet(options.site);
+    request.site = Local(parser.value(options.site));
+    return std::nullopt;
+}
+
+// What the command line asks for, every option read and checked; nothing
+// is done yet.
+LaunchRequest ParseCommandLine(const QStringList &arguments)
+{
+    const Options options;
+    QCommandLineParser parser;
+    parser.setApplicationDescription(Description());
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addOptions({options.print, options.city, options.site, options.file, options.format, options.encoding,
+                       options.date, options.horizon, options.showFile, options.card, options.satellite});
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("同 --file / the same as --file"),
+                                 QStringLiteral("[FILE]"));
+
+    if (!parser.parse(arguments))
+        return Refused(QStringLiteral("参数有误：") + parser.errorText(), parser.errorText());
+    LaunchRequest request;
+    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
+        request.action = LaunchAction::Help;
+        request.message = Local(parser.helpText());
+        return request;
+    }
+    if (parser.isSet(QStringLiteral("version"))) {
+        request.action = LaunchAction::Version;
+        return request;
+    }
+
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() > 1 || (positional.size() == 1 && parser.isSet(options.file)))
+        return Refused(QStringLiteral("只能指定一个数据文件"), QStringLiteral("give at most one data file"));
+    const QString named = parser.isSet(options.file) ? parser.value(options.file) : positional.value(0);
+    if (parser.isSet(options.file) && named.isEmpty())
+        return Refused(QStringLiteral("--file 需要一个路径"), QStringLiteral("--file needs a path"));
+    if (parser.isSet(options.card)) {
+        if (parser.isSet(options.print) || parser.isSet(options.showFile))
+            return Refused(QStringLiteral("--card 不能和 --print 或 --show-file 一起用"),
+                           QStringLiteral("--card goes with neither --print nor --show-file"));
+        for (const QCommandLineOption *option : {&options.format, &options.encoding, &options.horizon})
+            if (parser.isSet(*option))
+                return Refused(QStringLiteral("--%1 只能和 --print 一起用").arg(option->names().first()),
+                               QStringLiteral("--%1 goes with --print only").arg(option->names().first()));
+    } else if (parser.isSet(options.satellite)) {
+        return Refused(QStringLiteral("--satellite 只能和 --card 一起用"),
+                       QStringLiteral("--satellite goes with --card only"));
+    } else if (!parser.isSet(options.print)) {
+        for (const QCommandLineOption *option : options.PrintOnly())
+            if (parser.isSet(*option))
+                return Refused(QStringLiteral("--%1 只能和 --print 一起用").arg(option->names().first()),
+                               QStringLiteral("--%1 goes with --print only").arg(option->names().first()));
+    }
+    if (parser.isSet(options.city) && parser.isSet(options.site))
+        return Refused(QStringLiteral("--city 和 --site 只能选一个"),
+                       QStringLiteral("give either --city or --site, not both"));
+    request.dataFile = Local(named);
+    request.seed = !parser.isSet(options.print) && !parser.isSet(options.card);
+
+    if (parser.isSet(options.showFile)) {
+        request.action = LaunchAction::ShowFile;
+        return request;
+    }
+    if (parser.isSet(options.print)) {
+        if (std::optional<LaunchRequest> refusal = ReadPrintOptions(parser, options, request.print))
+            return *refusal;
+        request.action = LaunchAction::Print;
+        return request;
+    }
+    if (parser.isSet(options.card)) {
+        if (parser.value(options.card).isEmpty())
+            return Refused(QStringLiteral("--card 需要一个文件名"), QStringLiteral("--card needs a file name"));
+        if (std::optional<LaunchRequest> refusal = ReadPrintOptions(parser, options, request.print))
+            return *refusal;
+        request.cardFile = Local(parser.value(options.card));
+        request.cardDate = Local(parser.isSet(options.date) ? parser.value(options.date)
+                                                            : QDate::currentDate().toString(Qt::ISODate));
+        for (const QString &longitude : parser.values(options.satellite))
+            request.satellites.push_back(Local(longitude));
+        request.action = LaunchAction::Card;
+        return request;
+    }
+    request.action = LaunchAction::Window;
+    return request;
+}
+
+// The satellites the user has marked as circular in the window's pointing
+// view, from the user's settings, so that the terminal answers as the
+// window does.
+std::vector<int> UserCircularMarks()
+{
+    const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quorvel"),
+                             QStringLiteral("Quorvel"));
+    std::vector<int> marks;
+    for (const QString &text : settings.value(QStringLiteral("pointing/circularSatellites")).toStringList()) {
+        bool ok = false;
+        const int key = text.toInt(&ok);
+        if (ok)
+            marks.push_back(key);
+    }
+    return marks;
+}
+
+// The horizon profile the user keeps in the window for a site, as its text,
+// so that the terminal marks the satellites the window marks.
+std::string UserHorizonText(const std::string &site)
+{
+    const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quorvel"),
+                             QStringLiteral("Quorvel"));
+    const QVariant value = settings.value(QStringLiteral("horizon/") + QString::fromLatin1(site));
+    // Written by hand without quotes, a text with commas reads as a list.
+    return Local(value.typeId() == QMetaType::QStringList ? value.toStringList().join(u',') : value.toString());
+}
+
+// Writes the pointing card in the window program's place, which draws it
+// without a display; returns only when that program cannot be started.
+int WriteCard(const std::string &programDirectory, const LaunchRequest &request, std::string path, char *name)
+{
+    const std::string window = programDirectory + "/" QUORVEL_BIN_TO_LIBEXEC "/quorvel-window";
+    std::string site = request.print.bySite   ? "site:" + request.print.site
+                       : request.print.byCity ? "city:" + request.print.city
+                                              : std::string("saved");
+    std::string out = request.cardFile, date = request.cardDate, card = "--card";
+    std::vector<std::string> satellites = request.satellites;
+    std::vector<char *> arguments = {name, card.data(), out.data(), path.data(), site.data(), date.data()};
+    for (std::string &satellite : satellites)
+        arguments.push_back(satellite.data());
+    arguments.push_back(nullptr);
+    execv(window.c_str(), arguments.data());
+    const QString reason = QString::fromUtf8(std::strerror(errno)), where = QString::fromStdString(window);
+    return Refuse(QStringLiteral("无法启动窗口程序 %1（%2）").arg(where, reason),
+                  QStringLiteral("cannot start the window program %1: %2").arg(where, reason));
+}
+
+// Prints the results; the exit status.
+int Print(PrintRequest request, const std::string &dataFile)
+{
+    request.dataFile = dataFile;
+    request.circularMarks = UserCircularMarks();
+    request.storedHorizon = UserHorizonText;
+    std::string output, error, warning;
+    const int status = PrintResults(request, output, error, warning);
+    if (status != 0) {
+        Write(stderr, error);
+        return status;
+    }
+    if (request.format != OutputFormat::Text)
+        Write(stderr, warning);
+    Write(stdout, output);
+    return std::ferror(stdout) ? 1 : 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -106,122 +395,35 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("quorvel"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QUORVEL_VERSION));
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription(Description());
-    parser.addHelpOption();
-    parser.addVersionOption();
-    const QCommandLineOption print(QStringLiteral("print"),
-                                   QStringLiteral("在终端输出计算结果，不打开窗口 / print the results, no window"));
-    const QCommandLineOption city(QStringLiteral("city"),
-                                  QStringLiteral("按数据文件 [City] 中的城市计算 / the site of a city of the file"),
-                                  QStringLiteral("NAME"));
-    const QCommandLineOption site(QStringLiteral("site"),
-                                  QStringLiteral("接收地点的经度和纬度，东经、北纬为正 / site longitude and "
-                                                 "latitude, east and north positive"),
-                                  QStringLiteral("LON,LAT"));
-    const QCommandLineOption file(QStringLiteral("file"), QStringLiteral("使用这个数据文件 / use this data file"),
-                                  QStringLiteral("PATH"));
-    const QCommandLineOption format(
-        QStringLiteral("format"),
-        QStringLiteral("text（剪贴板表格 / the clipboard table）、csv 或 json（另有真北方位角、"
-                       "磁北罗盘读数和磁偏角 / also the bearing from true north, "
-                       "the compass reading and the declination）"),
-        QStringLiteral("FORMAT"), QStringLiteral("text"));
-    const QCommandLineOption encoding(
-        QStringLiteral("encoding"),
-        QStringLiteral("utf-8（LF 换行 / LF line ends）或 gbk（CR LF 换行 / CR LF line ends）"),
-        QStringLiteral("ENCODING"), QStringLiteral("utf-8"));
-    const QCommandLineOption showFile(
-        QStringLiteral("show-file"),
-        QStringLiteral("显示所用数据文件的路径后退出（需要时先复制） / print the data file's path and exit "
-                       "(making the user's copy if needed)"));
-    const QCommandLineOption date(
-        QStringLiteral("date"),
-        QStringLiteral("计算磁偏角所用的日期，默认为今天 / the day of the magnetic declination, today by default"),
-        QStringLiteral("YYYY-MM-DD"));
-    parser.addOptions({print, city, site, file, format, encoding, date, showFile});
-    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("同 --file / the same as --file"),
-                                 QStringLiteral("[FILE]"));
-
-    if (!parser.parse(QCoreApplication::arguments()))
-        return Refuse(QStringLiteral("参数有误：") + parser.errorText(), parser.errorText());
-    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
-        Write(stdout, Local(parser.helpText()));
+    const LaunchRequest request = ParseCommandLine(QCoreApplication::arguments());
+    switch (request.action) {
+    case LaunchAction::Refused:
+        Write(stderr, request.message);
+        return UsageError;
+    case LaunchAction::Help:
+        Write(stdout, request.message);
         return 0;
-    }
-    if (parser.isSet(QStringLiteral("version"))) {
+    case LaunchAction::Version:
         Write(stdout, "quorvel " QUORVEL_VERSION "\n");
         return 0;
+    case LaunchAction::ShowFile:
+    case LaunchAction::Print:
+    case LaunchAction::Card:
+    case LaunchAction::Window:
+        break;
     }
-
-    const QStringList positional = parser.positionalArguments();
-    if (positional.size() > 1 || (positional.size() == 1 && parser.isSet(file)))
-        return Refuse(QStringLiteral("只能指定一个数据文件"), QStringLiteral("give at most one data file"));
-    const QString named = parser.isSet(file) ? parser.value(file) : positional.value(0);
-    if (parser.isSet(file) && named.isEmpty())
-        return Refuse(QStringLiteral("--file 需要一个路径"), QStringLiteral("--file needs a path"));
-    if (!parser.isSet(print)) {
-        for (const QCommandLineOption *option : {&city, &site, &format, &encoding, &date})
-            if (parser.isSet(*option))
-                return Refuse(QStringLiteral("--%1 只能和 --print 一起用").arg(option->names().first()),
-                              QStringLiteral("--%1 goes with --print only").arg(option->names().first()));
-    }
-    if (parser.isSet(city) && parser.isSet(site))
-        return Refuse(QStringLiteral("--city 和 --site 只能选一个"),
-                      QStringLiteral("give either --city or --site, not both"));
 
     const std::string programDirectory = ProgramDirectory();
-    const bool seed = !parser.isSet(print);
-    const DataFileChoice choice = ChooseDataFile(Local(named), programDirectory, seed);
-
-    if (parser.isSet(showFile)) {
+    const DataFileChoice choice = ChooseDataFile(request.dataFile, programDirectory, request.seed);
+    switch (request.action) {
+    case LaunchAction::ShowFile:
         Write(stdout, choice.path + "\n");
         return 0;
+    case LaunchAction::Print:
+        return Print(request.print, choice.path);
+    case LaunchAction::Card:
+        return WriteCard(programDirectory, request, choice.path, argv[0]);
+    default:
+        return StartWindow(programDirectory, choice.path, argv[0]);
     }
-
-    if (parser.isSet(print)) {
-        PrintRequest request;
-        request.dataFile = choice.path;
-        const QString formatName = parser.value(format).toLower();
-        if (formatName == u"text")
-            request.format = OutputFormat::Text;
-        else if (formatName == u"csv")
-            request.format = OutputFormat::Csv;
-        else if (formatName == u"json")
-            request.format = OutputFormat::Json;
-        else
-            return Refuse(QStringLiteral("不认识的格式“%1”：可用 text、csv、json").arg(parser.value(format)),
-                          QStringLiteral("unknown format \"%1\": use text, csv or json").arg(parser.value(format)));
-        const QString encodingName = parser.value(encoding).toLower();
-        if (encodingName == u"gbk")
-            request.gbk = true;
-        else if (encodingName != u"utf-8" && encodingName != u"utf8")
-            return Refuse(QStringLiteral("不认识的编码“%1”：可用 utf-8、gbk").arg(parser.value(encoding)),
-                          QStringLiteral("unknown encoding \"%1\": use utf-8 or gbk").arg(parser.value(encoding)));
-        if (parser.isSet(date)) {
-            const QDate day = QDate::fromString(parser.value(date), Qt::ISODate);
-            if (!day.isValid())
-                return Refuse(QStringLiteral("日期“%1”无效，应为 YYYY-MM-DD").arg(parser.value(date)),
-                              QStringLiteral("invalid date \"%1\": use YYYY-MM-DD").arg(parser.value(date)));
-            request.decimalYear = DecimalYear(day.year(), day.month(), day.day());
-        } else {
-            request.decimalYear = TodayAsDecimalYear(); // the same day as the window's pointing view
-        }
-        request.byCity = parser.isSet(city);
-        request.city = datafile::Utf8ToGbk(Local(parser.value(city)));
-        request.bySite = parser.isSet(site);
-        request.site = Local(parser.value(site));
-        std::string output, error, warning;
-        const int status = PrintResults(request, output, error, warning);
-        if (status != 0) {
-            Write(stderr, error);
-            return status;
-        }
-        if (request.format != OutputFormat::Text)
-            Write(stderr, warning);
-        Write(stdout, output);
-        return std::ferror(stdout) ? 1 : 0;
-    }
-
-    return StartWindow(programDirectory, choice.path, argv[0]);
 }

@@ -46,6 +46,12 @@ void ShowTableMenu();
 // Saves the table and the site, then ends the main window.
 void ExitMainWindow();
 
+// The site the table's results were last calculated for.
+struct SiteCoordinates {
+    long double longitude = 0, latitude = 0;
+};
+extern SiteCoordinates ResultsSite;
+
 // The location fields and the calculation.
 void ValidateLocation();
 void LookUpCity();

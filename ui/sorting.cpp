@@ -1,8 +1,9 @@
 // A header click sorts the table: longitude, elevation and polarization as
-// numbers, azimuth by bearing, names as text, each column flipping between
-// ascending and descending on its own.
+// numbers, azimuth by the dish's true bearing, names as text, each column
+// flipping between ascending and descending on its own.
 #include "ui/sorting.h"
 
+#include "angles/compass.h"
 #include "core/field_limits.h"
 #include "numeric/numeric_text.h"
 #include "platform/list_control.h"
@@ -10,13 +11,15 @@
 #include "platform/text_compare.h"
 #include "ui/main_dialog.h"
 
-#include <cstring>
 #include <string>
 #include <vector>
 
 std::uint32_t SortDirections;
 
 namespace {
+
+// The column whose title shows the sort arrow, -1 while none does.
+int ArrowColumn = -1;
 
 std::uint32_t DirectionBit(LPARAM column) { return column >= 0 && column < 32 ? std::uint32_t(1) << column : 0; }
 
@@ -26,54 +29,10 @@ constexpr LPARAM AzimuthColumn = 3;
 
 int Sign(long double difference) { return difference < 0 ? -1 : difference > 0 ? 1 : 0; }
 
-// The bearing of an azimuth text, clockwise from north in degrees: 北偏东x
-// is x, 南偏东x is 180 - x, 南偏西x is 180 + x, 北偏西x is 360 - x, 正北 is 0
-// and 正南 180. An angle that does not convert counts as 0, as in the numeric
-// columns. False for a text that is no azimuth (an empty cell).
-bool Bearing(const char *text, long double &bearing)
-{
-    struct Direction {
-        const char *word;
-        long double base;
-        int turn; // how the angle after the word adds to the base
-    };
-    static const Direction directions[] = {
-        {"北偏东", 0, 1},
-        {"南偏东", 180, -1},
-        {"南偏西", 180, 1},
-        {"北偏西", 360, -1},
-    };
-    if (std::strcmp(text, "正北") == 0) {
-        bearing = 0;
-        return true;
-    }
-    if (std::strcmp(text, "正南") == 0) {
-        bearing = 180;
-        return true;
-    }
-    for (const Direction &d : directions) {
-        const std::size_t n = std::strlen(d.word);
-        if (std::strncmp(text, d.word, n) != 0)
-            continue;
-        // The angle runs from after the word to the closing 度.
-        char angle[CellTextSize] = {};
-        std::strncpy(angle, text + n, sizeof angle - 1);
-        const std::size_t length = std::strlen(angle);
-        static const char degree[] = "度";
-        const std::size_t d_length = sizeof degree - 1;
-        if (length >= d_length && std::strcmp(angle + length - d_length, degree) == 0)
-            angle[length - d_length] = 0;
-        long double value = 0;
-        TextToReal(angle, value);
-        bearing = d.base + d.turn * value;
-        return true;
-    }
-    return false;
-}
-
 // The sorted column's cells, captured by tag right before the sort: a
-// numeric column's values, an azimuth column's bearings (with which cells
-// are azimuths at all), a text column's texts made ready for collation.
+// numeric column's values, an azimuth column's true bearings (with which
+// rows have an azimuth at all), a text column's texts made ready for
+// collation.
 // Each comparison looks its two rows up here rather than reading and
 // converting both cells again, which a sort of n rows would repeat about
 // n log n times.
@@ -101,14 +60,27 @@ void CaptureColumn(int column, int rows)
         for (int i = 0; i < rows; ++i) {
             GetCellText(i, column, text, sizeof text);
             texts[std::size_t(i)] = text;
-            if (column == AzimuthColumn) {
-                long double bearing = 0;
-                SortHasBearing[std::size_t(i)] = Bearing(text, bearing);
-                SortValues[std::size_t(i)] = bearing;
+            if (column == AzimuthColumn && text[0] != '\0') {
+                // The azimuth text names the wrong side for a satellite more
+                // than 90 degrees of longitude away; the bearing from the
+                // row's longitude and the table's site does not.
+                char longitude[CellTextSize];
+                GetCellText(i, 1, longitude, sizeof longitude);
+                long double value = 0;
+                TextToReal(longitude, value);
+                SortHasBearing[std::size_t(i)] = true;
+                SortValues[std::size_t(i)] = PointDish(value, ResultsSite.longitude, ResultsSite.latitude).trueBearing;
             }
         }
         SortTexts.Assign(texts);
     }
+}
+
+void ReleaseCapturedColumn()
+{
+    SortValues = {};
+    SortHasBearing = {};
+    SortTexts.Clear();
 }
 
 } // namespace
@@ -130,11 +102,30 @@ void SortByColumn(int column)
     }
     CaptureColumn(column, rows);
     SendMessage(TableWindow, LVM_SORTITEMS, WPARAM(column), reinterpret_cast<LPARAM>(&CompareRows));
-    SortValues = {};
-    SortHasBearing = {};
-    SortTexts.Clear();
+    ReleaseCapturedColumn();
     // The column's title shows which way the rows now go.
     SetListSortArrow(TableWindow, column, (SortDirections & DirectionBit(column)) != 0);
+    ArrowColumn = column;
+}
+
+// A calculation or an added row leaves the rows where they are; once they no
+// longer stand in the arrow's order the arrow would tell a falsehood, so it
+// goes. Sorting again instead would move the rows under the user's eyes and
+// change the order the list is saved in.
+void CheckSortArrow()
+{
+    if (ArrowColumn < 0)
+        return;
+    const int rows = int(SendMessage(TableWindow, LVM_GETITEMCOUNT, 0, 0));
+    CaptureColumn(ArrowColumn, rows);
+    bool ordered = true;
+    for (int i = 0; ordered && i + 1 < rows; ++i)
+        ordered = CompareRows(i, i + 1, ArrowColumn) <= 0;
+    ReleaseCapturedColumn();
+    if (!ordered) {
+        SetListSortArrow(TableWindow, -1, false);
+        ArrowColumn = -1;
+    }
 }
 
 // The tags are the rows' positions when the sort began, which is where the

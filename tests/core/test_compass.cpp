@@ -33,7 +33,7 @@ std::string Declination(double declination)
 
 std::string Feed(long double polarization)
 {
-    char text[32];
+    char text[96];
     FeedTurnText(polarization, text);
     return text;
 }
@@ -66,6 +66,37 @@ TEST(Compass, TrueBearingFollowsTheTablesWords)
     const DishPointing beijing = PointDish(105.5L, 116.4L, 39.9L);
     EXPECT_NEAR(double(beijing.elevation), 42.48, 0.005);
     EXPECT_NEAR(double(beijing.polarization), -12.74, 0.005);
+}
+
+// Beyond 90 degrees of longitude the table's formula names the other side of
+// the sky; the true bearing does not. Each pair straddles the gap, and the
+// words of the true bearing count from south (north at a southern site) as
+// the table does, past 90 where they must.
+TEST(Compass, TrueBearingAcrossTheNinetyDegreeGap)
+{
+    const struct {
+        const char *name;
+        long double site, latitude, satellite;
+        double bearing;
+        const char *words;
+    } cases[] = {
+        {"乌鲁木齐, 国际18号", 87.6L, 43.8L, 180, 88.34, "南偏东91.66度"},
+        {"乌鲁木齐, 89.4 east", 87.6L, 43.8L, 177, 90.42, "南偏东89.58度"},
+        {"乌鲁木齐, 90.4 east", 87.6L, 43.8L, 178, 89.72, "南偏东90.28度"},
+        {"乌鲁木齐, 92.6 west", 87.6L, 43.8L, -5, 271.80, "南偏西91.80度"},
+        {"Sydney, 108.8 east", 151.2L, -33.87L, -100, 100.74, "北偏东100.74度"},
+        {"Sydney, 111.2 west", 151.2L, -33.87L, 40, 257.80, "北偏西102.20度"},
+        {"New York, 179.5 east", -74, 40.7L, 105.5L, 0.77, "南偏东179.23度"},
+        {"equator, 95 east", 100, 0, 195, 90.00, "南偏东90.00度"},
+        {"equator, 5.5 east", 100, 0, 105.5L, 90.00, "南偏东90.00度"},
+    };
+    for (const auto &c : cases) {
+        const DishPointing pointing = PointDish(c.satellite, c.site, c.latitude);
+        EXPECT_NEAR(pointing.trueBearing, c.bearing, 0.005) << c.name;
+        char words[50];
+        AzimuthText(pointing.trueAzimuth, pointing.southernSite, words);
+        EXPECT_STREQ(words, c.words) << c.name;
+    }
 }
 
 TEST(Compass, ReadingIsTrueBearingLessDeclination)
@@ -101,9 +132,10 @@ TEST(Compass, DeclinationAndFeedTexts)
     EXPECT_EQ(Declination(0.04), "磁偏角：0.0 度");
     EXPECT_EQ(Declination(-0.04), "磁偏角：0.0 度");
 
-    // Facing the dish -12.74 is anticlockwise, so clockwise from behind it.
-    EXPECT_EQ(Feed(-12.74L), "顺时针转 12.7 度");
-    EXPECT_EQ(Feed(19.88L), "逆时针转 19.9 度");
+    // Facing the dish -12.74 is anticlockwise, so clockwise from behind it;
+    // the line names both.
+    EXPECT_EQ(Feed(-12.74L), "从天线背后看顺时针转 12.7 度（面对天线为逆时针）");
+    EXPECT_EQ(Feed(19.88L), "从天线背后看逆时针转 19.9 度（面对天线为顺时针）");
     EXPECT_EQ(Feed(0.0L), "不用转");
     EXPECT_EQ(Feed(-0.04L), "不用转");
 }
@@ -114,6 +146,7 @@ TEST(Compass, BeijingToday)
     // satellite due south reads 187.6 on the compass.
     const double year = DecimalYear(2026, 12, 21);
     EXPECT_NEAR(year, 2026 + 354.0 / 365, 1e-12);
+    EXPECT_EQ(DecimalYear(2024, 2, 29), 2024 + 59.0 / 366);
     EXPECT_EQ(DecimalYear(2024, 3, 1), 2024 + 60.0 / 366);
     EXPECT_EQ(DecimalYear(2026, 1, 1), 2026.0);
     const MagneticField field = ComputeMagneticField(39.9, 116.4, 0, year);

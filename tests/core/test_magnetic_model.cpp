@@ -116,3 +116,27 @@ TEST(MagneticModel, CoefficientReaderRejectsBrokenTables)
     for (const auto &[what, text] : broken)
         EXPECT_FALSE(ParseWmmCoefficients(text.c_str()).valid) << what;
 }
+
+TEST(MagneticModel, ABrokenTableGivesNoNumbers)
+{
+    // Half a table would still sum to a plausible declination; a model over
+    // a table that failed to parse answers NaN and vouches for no year.
+    std::string half = "    2025.0            WMM-2025        11/13/2024\n";
+    for (int n = 1; n <= 6; ++n)
+        for (int m = 0; m <= n; ++m)
+            half += std::to_string(n) + " " + std::to_string(m) + " -29000 100 1 1\n";
+    const WmmCoefficients table = ParseWmmCoefficients(half.c_str());
+    ASSERT_FALSE(table.valid);
+    const MagneticModel broken(table);
+    const MagneticField field = broken.FieldAt(39.9, 116.4, 0, 2026.0);
+    EXPECT_TRUE(std::isnan(field.declination));
+    EXPECT_TRUE(std::isnan(field.inclination));
+    EXPECT_TRUE(std::isnan(field.totalIntensity));
+    EXPECT_FALSE(broken.Covers(2026.0));
+
+    // The same steps over the embedded table give the embedded model's answer.
+    const MagneticModel whole(EmbeddedWmmCoefficients());
+    const MagneticField embedded = ComputeMagneticField(39.9, 116.4, 0, 2026.0);
+    EXPECT_EQ(whole.FieldAt(39.9, 116.4, 0, 2026.0).declination, embedded.declination);
+    EXPECT_TRUE(whole.Covers(2026.0));
+}

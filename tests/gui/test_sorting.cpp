@@ -107,42 +107,42 @@ TEST_F(SortingTest, NumbersAreComparedInExtendedPrecision)
     EXPECT_EQ(Column(1), (std::vector<std::string>{"1", "1.0000000000000000003"}));
 }
 
-// Azimuths go round clockwise from north, so the number counts, not its
-// digits: 南偏东2.46度 is not between 南偏东18.44度 and 南偏东23.20度.
-TEST_F(SortingTest, AzimuthsSortByBearing)
+// Azimuths sort by the dish's true bearing, clockwise from north. From
+// 乌鲁木齐 the table's text puts satellites more than 90° of longitude away
+// on the wrong side (180°E reads 南偏西88.34度 but stands at 88.34°), and a
+// row added since the calculation, with no azimuth yet, goes first.
+TEST_F(SortingTest, AzimuthsSortByTrueBearing)
 {
-    const std::vector<std::string> ascending = {
-        "",                // no azimuth yet: before every bearing
-        "正北",            // 0
-        "北偏东1.56e-5度", // 0.0000156
-        "北偏东25.36度",   // 25.36
-        "南偏东90.00度",   // 90
-        "南偏东23.20度",   // 156.8
-        "南偏东18.44度",   // 161.56
-        "南偏东2.46度",    // 177.54
-        "正南",            // 180
-        "南偏西9.87度",    // 189.87
-        "南偏西12.34度",   // 192.34
-        "北偏西61.46度",   // 298.54
-        "北偏西5.00度",    // 355
-    };
-    std::vector<std::string> shuffled = ascending;
-    std::reverse(shuffled.begin(), shuffled.end());
-    std::rotate(shuffled.begin(), shuffled.begin() + 5, shuffled.end());
-    FillColumn(3, shuffled);
-    ClickHeader(3);
-    EXPECT_EQ(Column(3), ascending);
-    ClickHeader(3);
-    EXPECT_EQ(Column(3), std::vector<std::string>(ascending.rbegin(), ascending.rend()));
+    Fill({{"-5", "-5"},
+          {"87.6", "87.6"},
+          {"180", "180"},
+          {"125", "125"},
+          {"0", "0"},
+          {"178", "178"},
+          {"76.5", "76.5"},
+          {"177", "177"}});
+    SetDlgItemText(MainWindow, IDC_LONGITUDE, "87.6");
+    SetDlgItemText(MainWindow, IDC_LATITUDE, "43.8");
+    SendMessage(MainWindow, WM_COMMAND, MAKEWPARAM(IDOK, 0), 0);
+    ASSERT_EQ(CellText(2, 3), "南偏西88.34度");
+    SetCellText(Rows(), -1, "new");
+    SetCellText(Rows() - 1, 1, "100");
 
-    // An angle that does not convert counts as 0; equal bearings are equal.
-    FillColumn(3, {"南偏东Error度", "南偏东1.00度", "正南", "南偏西0.00度"});
-    SortDirections = 0;
-    SortByColumn(3);
-    EXPECT_EQ(Column(3)[0], "南偏东1.00度");
-    // The other three all stand at 180.
-    EXPECT_EQ(CompareRows(1, 2, 3), 0);
-    EXPECT_EQ(CompareRows(2, 3, 3), 0);
+    const std::vector<std::string> ascending = {
+        "new",  // no azimuth yet
+        "180",  // 88.34
+        "178",  // 89.72
+        "177",  // 90.42
+        "125",  // 132.15
+        "87.6", // 180
+        "76.5", // 195.83
+        "0",    // 268.34
+        "-5",   // 271.80
+    };
+    ClickHeader(3);
+    EXPECT_EQ(Column(0), ascending);
+    ClickHeader(3);
+    EXPECT_EQ(Column(0), std::vector<std::string>(ascending.rbegin(), ascending.rend()));
 }
 
 TEST_F(SortingTest, NamesCompareByCollationIgnoringCase)

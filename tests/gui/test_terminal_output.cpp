@@ -5,9 +5,10 @@
 #include "tests/gui/gui_support.h"
 
 #include "angles/compass.h"
-#include "resources/resource_ids.h"
-#include "ui/main_dialog.h"
 #include "app/terminal_output.h"
+#include "resources/resource_ids.h"
+#include "ui/horizon.h"
+#include "ui/main_dialog.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -18,9 +19,11 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -169,6 +172,13 @@ TEST(TerminalOutput, PrintsWhatTheWindowShowsAndCopies)
         for (int r = 0; r < rows; ++r)
             for (int column = 0; column < 5; ++column)
                 cells[std::size_t(r)].push_back(CellText(r, column));
+        // The rows the window marks as hidden behind a horizon profile.
+        const char *const profile = "0-360:30,150-170:60,300-20:70";
+        SetSiteHorizon(ParseHorizonProfile(profile).profile);
+        std::vector<std::string> hidden;
+        for (int r = 0; r < rows; ++r)
+            hidden.push_back(RowHidingObstacle(r) >= 0 ? "true" : "false");
+        SetSiteHorizon({});
         FinishMainWindow(window);
         ASSERT_EQ(rows, 6);
 
@@ -189,7 +199,7 @@ TEST(TerminalOutput, PrintsWhatTheWindowShowsAndCopies)
         ASSERT_EQ(lines.size(), std::size_t(rows + 1));
         const std::vector<std::string> header = CsvFields(lines[0]);
         ASSERT_EQ(header, (std::vector<std::string>{"longitude", "name", "elevation", "azimuth", "bearing", "compass",
-                                                    "declination", "polarization"}));
+                                                    "declination", "polarization", "circular", "blocked"}));
         for (int r = 0; r < rows; ++r) {
             const std::vector<std::string> fields = CsvFields(lines[std::size_t(r) + 1]);
             const std::vector<std::string> &row = cells[std::size_t(r)];
@@ -201,6 +211,14 @@ TEST(TerminalOutput, PrintsWhatTheWindowShowsAndCopies)
             // The number the calculation used: a text that is not one counts as 0.
             EXPECT_EQ(std::strtod(fields[0].c_str(), nullptr), std::strtod(row[1].c_str(), nullptr)) << row[1];
         }
+
+        const Answer marked = Print(c.arguments + file +
+                                    QStringList{QStringLiteral("--format"), QStringLiteral("csv"),
+                                                QStringLiteral("--horizon"), QString::fromLatin1(profile)});
+        ASSERT_EQ(marked.status, 0) << marked.err.toStdString();
+        const std::vector<std::string> markedLines = Lines(Bytes(marked.out), "\n");
+        for (int r = 0; r < rows; ++r)
+            EXPECT_EQ(CsvFields(markedLines[std::size_t(r) + 1]).back(), hidden[std::size_t(r)]) << r;
 
         const Answer json = Print(c.arguments + file + QStringList{QStringLiteral("--format"), QStringLiteral("json")});
         ASSERT_EQ(json.status, 0) << json.err.toStdString();
@@ -219,8 +237,22 @@ TEST(TerminalOutput, PrintsWhatTheWindowShowsAndCopies)
             EXPECT_DOUBLE_EQ(s.value(QStringLiteral("polarization")).toDouble(), std::strtod(row[4].c_str(), nullptr));
             double bearing = -1;
             ASSERT_TRUE(AzimuthBearing(row[3], bearing)) << row[3];
-            // Given with two decimals, as the table gives its angles.
-            EXPECT_NEAR(s.value(QStringLiteral("bearing")).toDouble(), bearing, 0.005);
+            // Given with two decimals, as the table gives its angles. The
+            // text names the other side for a satellite more than 90° of
+            // longitude away, always below the horizon; the bearing does not.
+            const double elevation = std::strtod(row[2].c_str(), nullptr);
+            const double siteLongitude = document.object()
+                                             .value(QStringLiteral("site"))
+                                             .toObject()
+                                             .value(QStringLiteral("longitude"))
+                                             .toDouble();
+            const double away =
+                std::fabs(std::remainder(s.value(QStringLiteral("longitude")).toDouble() - siteLongitude, 360.0));
+            if (away > 90) {
+                EXPECT_LT(elevation, 0) << row[3];
+                bearing = std::fmod(bearing + 180, 360);
+            }
+            EXPECT_NEAR(s.value(QStringLiteral("bearing")).toDouble(), bearing, 0.005) << row[1] << " " << row[3];
             // The compass turns the bearing by the site's declination.
             const double turned = s.value(QStringLiteral("compass")).toDouble() - bearing +
                                   s.value(QStringLiteral("declination")).toDouble();
@@ -280,4 +312,44 @@ TEST(TerminalOutput, CompassReadingTurnsTheBearingByTheDeclination)
     for (const auto &c : cases)
         EXPECT_EQ(CompassReadingTenths(c.bearing, c.declination) / 10.0, c.reading)
             << c.bearing << " " << c.declination;
+}
+
+// CSV and JSON say which satellites are of circular polarization: the
+// shipped household ones and those the user has marked in the pointing view.
+TEST(TerminalOutput, CircularSatellitesAreMarked)
+{
+    TemporaryDirectory directory;
+    WriteFile("circular.ini", "[Satellite]\r\n1=92.2,中星9号\r\n2=101.4,中星9B\r\n3=105.5,亚洲7号\r\n"
+                              "4=76.5,亚太7号\r\n");
+    ASSERT_EQ(mkdir("config", 0700), 0);
+    ASSERT_EQ(mkdir("config/Quorvel", 0700), 0);
+    WriteFile("config/Quorvel/Quorvel.conf", "[pointing]\ncircularSatellites=1055\n");
+    const char *previous = std::getenv("XDG_CONFIG_HOME");
+    const std::string kept = previous ? previous : "";
+    setenv("XDG_CONFIG_HOME", (directory.path() + "/config").c_str(), 1);
+    const QStringList site = {QStringLiteral("--site"), QStringLiteral("116.4,39.9"), QStringLiteral("circular.ini")};
+    const Answer csv = Print(site + QStringList{QStringLiteral("--format"), QStringLiteral("csv")});
+    const Answer json = Print(site + QStringList{QStringLiteral("--format"), QStringLiteral("json")});
+    if (previous)
+        setenv("XDG_CONFIG_HOME", kept.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
+
+    const std::vector<bool> circular = {true, true, true, false};
+    ASSERT_EQ(csv.status, 0) << csv.err.toStdString();
+    const std::vector<std::string> lines = Lines(Bytes(csv.out), "\n");
+    ASSERT_GE(lines.size(), circular.size() + 1);
+    const std::vector<std::string> header = CsvFields(lines[0]);
+    const std::size_t column = std::size_t(std::find(header.begin(), header.end(), "circular") - header.begin());
+    ASSERT_LT(column, header.size());
+    ASSERT_EQ(json.status, 0) << json.err.toStdString();
+    const QJsonArray satellites =
+        QJsonDocument::fromJson(json.out).object().value(QStringLiteral("satellites")).toArray();
+    ASSERT_EQ(satellites.size(), qsizetype(circular.size()));
+    for (std::size_t i = 0; i < circular.size(); ++i) {
+        EXPECT_EQ(CsvFields(lines[i + 1])[column], circular[i] ? "true" : "false") << lines[i + 1];
+        const QJsonValue value = satellites[qsizetype(i)].toObject().value(QStringLiteral("circular"));
+        EXPECT_TRUE(value.isBool()) << i;
+        EXPECT_EQ(value.toBool(), circular[i]) << i;
+    }
 }
