@@ -106,10 +106,10 @@ void ComputeSatelliteInPlace(char *longitude, const SiteTerms &site)
 // not fit in the last byte is left out, and that byte becomes a space too.
 void PutFixedField(char *&position, const char *text, int width)
 {
-    const auto *bytes = reinterpret_cast<const unsigned char *>(text);
+    const std::string_view bytes(text, strnlen(text, std::size_t(width) + 1));
     int used = 0;
-    while (used < width && bytes[used] != 0) {
-        const int unit = IsGbkLeadByte(bytes[used]) && IsGbkTrailByte(bytes[used + 1]) ? 2 : 1;
+    while (std::size_t(used) < bytes.size()) {
+        const int unit = int(GbkCharLength(bytes, std::size_t(used)));
         if (used + unit > width)
             break;
         used += unit;

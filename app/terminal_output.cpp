@@ -4,6 +4,7 @@
 
 #include "angles/compass.h"
 #include "angles/dish_angles.h"
+#include "app/polarization_types.h"
 #include "app/results.h"
 #include "core/field_limits.h"
 #include "core/gbk_bytes.h"
@@ -33,8 +34,7 @@ std::string CutGbk(const std::string &text, std::size_t limit)
 {
     std::size_t used = 0;
     while (used < text.size()) {
-        const std::size_t unit =
-            IsGbkLeadByte(static_cast<unsigned char>(text[used])) && used + 1 < text.size() ? 2 : 1;
+        const std::size_t unit = GbkCharLength(text, used);
         if (used + unit > limit)
             break;
         used += unit;
@@ -210,7 +210,8 @@ std::optional<PrintRefusal> ResolvePrintSite(const PrintRequest &request, PrintS
     return std::nullopt;
 }
 
-std::vector<PrintRow> ComputePrintRows(const std::vector<SatelliteEntry> &entries, const PrintSite &site)
+std::vector<PrintRow> ComputePrintRows(const std::vector<SatelliteEntry> &entries, const PrintSite &site,
+                                       const std::vector<int> &circularMarks)
 {
     std::vector<PrintRow> rows;
     rows.reserve(entries.size());
@@ -226,6 +227,7 @@ std::vector<PrintRow> ComputePrintRows(const std::vector<SatelliteEntry> &entrie
         row.elevation = DishAngleTexts.elevation;
         row.azimuth = DishAngleTexts.azimuth;
         row.polarization = DishAngleTexts.polarization;
+        row.circular = IsCircular(LongitudeTenths(row.longitude), circularMarks);
     }
     return rows;
 }
@@ -251,11 +253,13 @@ std::string WriteTextTable(const PrintSite &site, const std::vector<PrintRow> &r
 std::string WriteCsvTable(const PrintSite &site, const std::vector<PrintRow> &rows, bool gbk)
 {
     const char *eol = gbk ? "\r\n" : "\n";
-    std::string csv = std::string("longitude,name,elevation,azimuth,bearing,compass,declination,polarization") + eol;
+    std::string csv =
+        std::string("longitude,name,elevation,azimuth,bearing,compass,declination,polarization,circular") + eol;
     for (const PrintRow &r : rows) {
         csv += FormatValue(r.longitude) + "," + CsvField(ForTerminal(r.entry.name, gbk)) + "," + r.elevation + "," +
                CsvField(ForTerminal(r.azimuth, gbk)) + "," + FormatDegrees(r.bearing) + "," + FormatTenths(r.compass) +
-               "," + FormatTenths(site.declination) + "," + r.polarization + eol;
+               "," + FormatTenths(site.declination) + "," + r.polarization + "," + (r.circular ? "true" : "false") +
+               eol;
     }
     return csv;
 }
@@ -276,7 +280,8 @@ std::string WriteJsonTable(const PrintSite &site, const std::vector<PrintRow> &r
                 ", \"azimuth\": " + JsonString(datafile::GbkToUtf8(r.azimuth)) +
                 ", \"bearing\": " + FormatDegrees(r.bearing) + ", \"compass\": " + FormatTenths(r.compass) +
                 ", \"declination\": " + FormatTenths(site.declination) +
-                ", \"polarization\": " + NumberOrNull(r.polarization) + "}";
+                ", \"polarization\": " + NumberOrNull(r.polarization) +
+                ", \"circular\": " + (r.circular ? "true" : "false") + "}";
     }
     json += std::string(rows.empty() ? "" : "\n  ") + "]\n}\n";
     if (!gbk)
@@ -312,7 +317,7 @@ int PrintResults(const PrintRequest &request, std::string &output, std::string &
                               "quorvel: the magnetic model (WMM2025) covers 2025 to 2030 only; the declination "
                               "for this date is not reliable\n",
                               request.gbk);
-    const std::vector<PrintRow> rows = ComputePrintRows(entries, site);
+    const std::vector<PrintRow> rows = ComputePrintRows(entries, site, request.circularMarks);
     switch (request.format) {
     case OutputFormat::Text:
         output = WriteTextTable(site, rows, request.gbk);

@@ -6,6 +6,7 @@
 #include "platform/gbk.h"
 #include "platform/qt_bridge.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
@@ -34,6 +35,7 @@ const QColor SatelliteColour(30, 130, 60);
 const QColor GridColour(215, 215, 215);
 
 const char *const SettingsOffsetKey = "pointing/offsetAngle";
+const char *const SettingsCircularKey = "pointing/circularSatellites";
 
 QSettings &Settings()
 {
@@ -388,6 +390,7 @@ struct PointingWindowObject {
     bool closed = false; // closed by the user or the program; freed soon after
     PointingCanvasWidget *canvas = nullptr;
     QDoubleSpinBox *offset = nullptr;
+    QCheckBox *circular = nullptr;
     PointingSceneProc sceneNeeded = nullptr;
     bool requested = false; // a call of sceneNeeded is on its way
 };
@@ -464,16 +467,28 @@ HPOINTING OpenPointingWindow(HWND owner, PointingSceneProc sceneNeeded)
     auto *note = new QLabel(QStringLiteral(u"偏馈天线的支架刻度读数为仰角减去偏馈角；正馈天线填 0。"), window);
     note->setWordWrap(true);
 
+    object->circular = new QCheckBox(QStringLiteral(u"圆极化卫星(&C)"), window);
+    object->circular->setToolTip(QStringLiteral(u"圆极化卫星的馈源不用转；选中后记在本用户的设置里"));
+    object->circular->setEnabled(false);
+
     auto *row = new QHBoxLayout;
     row->addWidget(label);
     row->addWidget(object->offset);
     row->addWidget(note, 1);
+    row->addWidget(object->circular);
     auto *column = new QVBoxLayout(window);
     column->addWidget(object->canvas, 1);
     column->addLayout(row);
 
     QObject::connect(object->offset, &QDoubleSpinBox::valueChanged, window, [object](double value) {
         SetPointingOffset(value);
+        RequestPointingScene(object);
+    });
+    QObject::connect(object->circular, &QCheckBox::toggled, window, [object](bool checked) {
+        const PointingScene &scene = object->canvas->scene;
+        if (!scene.hasSatellite || scene.circularFixed)
+            return;
+        SetPointingCircularMark(scene.markKey, checked);
         RequestPointingScene(object);
     });
     QObject::connect(window, &QObject::destroyed, [object] {
@@ -496,6 +511,13 @@ void ShowPointingScene(HPOINTING window, const PointingScene &scene)
         return;
     window->window->setWindowTitle(GbkToUnicode(scene.caption));
     window->canvas->scene = scene;
+    {
+        // The box shows the shown satellite's polarization; setting it is
+        // no change by the user.
+        const QSignalBlocker quiet(window->circular);
+        window->circular->setChecked(scene.hasSatellite && scene.circular);
+        window->circular->setEnabled(scene.hasSatellite && !scene.circularFixed);
+    }
     window->canvas->layout = LayOutPointingScene(scene, window->canvas->width(), window->canvas->height(),
                                                  QFontMetricsF(window->canvas->font()).height() * 1.25);
     window->canvas->update();
@@ -535,6 +557,32 @@ void SetPointingOffset(double offsetDegrees)
     Settings().sync();
 }
 
+std::vector<int> PointingCircularMarks()
+{
+    std::vector<int> marks;
+    for (const QString &text : Settings().value(QString::fromLatin1(SettingsCircularKey)).toStringList()) {
+        bool ok = false;
+        const int key = text.toInt(&ok);
+        if (ok)
+            marks.push_back(key);
+    }
+    return marks;
+}
+
+void SetPointingCircularMark(int key, bool circular)
+{
+    std::vector<int> marks = PointingCircularMarks();
+    std::erase(marks, key);
+    if (circular)
+        marks.push_back(key);
+    std::sort(marks.begin(), marks.end());
+    QStringList texts;
+    for (int mark : marks)
+        texts.push_back(QString::number(mark));
+    Settings().setValue(QString::fromLatin1(SettingsCircularKey), texts);
+    Settings().sync();
+}
+
 const PointingLayout &LastPointingLayout(HPOINTING window) { return window->canvas->layout; }
 
 const std::vector<std::string> &LastPointingTexts(HPOINTING window) { return window->canvas->texts; }
@@ -544,3 +592,5 @@ QWidget *PointingWindowWidget(HPOINTING window) { return window ? window->window
 QWidget *PointingCanvas(HPOINTING window) { return window ? window->canvas : nullptr; }
 
 QDoubleSpinBox *PointingOffsetBox(HPOINTING window) { return window ? window->offset : nullptr; }
+
+QCheckBox *PointingCircularBox(HPOINTING window) { return window ? window->circular : nullptr; }

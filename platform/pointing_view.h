@@ -34,6 +34,12 @@ struct PointingScene {
     double mountElevation = 0; // what the inclinometer shows: elevation less the offset angle
     double feedTurn = 0;       // degrees clockwise seen from behind the dish
     bool southernSite = false; // the sky view faces north instead of south
+    // Circular polarization: the feed needs no turn. Fixed when it is known
+    // for the satellite and the user cannot take it away; otherwise the
+    // view's box marks the satellite, by markKey, in the user's settings.
+    bool circular = false;
+    bool circularFixed = false;
+    int markKey = 0;
 
     // The texts beside each drawing, GBK, one line each.
     std::vector<std::string> roseLines;
@@ -95,6 +101,11 @@ void ClosePointingWindow(HPOINTING window);
 // settings of this program.
 double PointingOffset();
 void SetPointingOffset(double offsetDegrees);
+
+// The satellites the user has marked as circular, by their keys, kept in the
+// user's settings of this program.
+std::vector<int> PointingCircularMarks();
+void SetPointingCircularMark(int key, bool circular);
 
 // What the view last drew, for the tests: the layout and every text (GBK).
 const PointingLayout &LastPointingLayout(HPOINTING window);

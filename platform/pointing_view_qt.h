@@ -5,8 +5,10 @@
 #include "platform/pointing_view.h"
 
 class QWidget;
+class QCheckBox;
 class QDoubleSpinBox;
 
 QWidget *PointingWindowWidget(HPOINTING window); // the top-level window
 QWidget *PointingCanvas(HPOINTING window);       // the drawing
 QDoubleSpinBox *PointingOffsetBox(HPOINTING window);
+QCheckBox *PointingCircularBox(HPOINTING window); // marks the shown satellite as circular

@@ -5,7 +5,9 @@
 #include "datafile/datafile.h"
 #include "platform/control_note.h"
 #include "resources/resource_ids.h"
-#include "app/city_completion.h"
+#include "app/city_completer.h"
+#include "app/place_resolution.h"
+#include "ui/current_city_index.h"
 #include "ui/main_dialog.h"
 
 #include <memory>

@@ -4,6 +4,7 @@
 
 #include "angles/compass.h"
 #include "angles/dish_angles.h"
+#include "app/polarization_types.h"
 #include "geomag/decimal_year.h"
 #include "geomag/magnetic_model.h"
 #include "numeric/numeric_text.h"
@@ -75,6 +76,7 @@ PointingViewInput InputFromTable()
     input.siteLatitude = State.latitude;
     input.decimalYear = TodayAsDecimalYear();
     input.offset = PointingOffset();
+    input.circularMarks = PointingCircularMarks();
     const int rows = int(SendMessage(TableWindow, LVM_GETITEMCOUNT, 0, 0));
     char text[127];
     for (int i = 0; i < rows; ++i) {
@@ -127,8 +129,13 @@ PointingScene BuildPointingScene(const PointingViewInput &input)
         scene.receivable = p.elevation >= 0;
         scene.elevation = double(p.elevation);
         scene.mountElevation = scene.elevation - input.offset;
-        // Facing the dish positive is clockwise; from behind it the other way.
-        scene.feedTurn = -double(p.polarization);
+        // A circular feed receives at any turn; a linear one is turned by
+        // the polarization, clockwise facing the dish when positive, so the
+        // other way from behind it.
+        scene.markKey = LongitudeTenths(satellite);
+        scene.circular = IsCircular(scene.markKey, input.circularMarks);
+        scene.circularFixed = ShippedCircular(scene.markKey);
+        scene.feedTurn = scene.circular ? 0 : -double(p.polarization);
 
         char words[64];
         AzimuthText(p.trueAzimuth, p.southernSite, words);
@@ -149,10 +156,10 @@ PointingScene BuildPointingScene(const PointingViewInput &input)
         scene.elevationLines.push_back("倾角仪读数：" + Tenths(scene.mountElevation) + "°");
         scene.elevationLines.push_back("（盘面与竖直面的夹角）");
 
-        char turn[64];
+        char turn[96];
         FeedTurnText(p.polarization, turn);
         scene.feedLines.push_back("极化角：" + Real(p.polarization, 2) + "°");
-        scene.feedLines.push_back(turn);
+        scene.feedLines.push_back(scene.circular ? "圆极化：馈源不用转" : turn);
     } else {
         scene.roseLines.push_back(declination);
     }

@@ -11,7 +11,8 @@
 struct PointingViewInput {
     long double siteLongitude = 0, siteLatitude = 0;
     double decimalYear = 2026;
-    double offset = 0; // the dish's offset angle, degrees
+    double offset = 0;              // the dish's offset angle, degrees
+    std::vector<int> circularMarks; // longitudes in tenths the user has marked as circular
     struct Row {
         std::string name, longitude; // the table's texts, GBK
     };

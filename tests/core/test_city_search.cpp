@@ -1,11 +1,12 @@
-// The city field's list of matching places and the places meant by qualified
-// or shortened names, on a small City table.
-#include "tests/gui/gui_support.h"
-
-#include "app/city_completion.h"
-#include "app/pinyin_table.h"
-
+// The city search on a small City table: the index, the pinyin readings,
+// the suggestion list, and the places meant by qualified or shortened names.
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "app/city_completer.h"
+#include "app/city_index.h"
+#include "app/pinyin_table.h"
+#include "app/place_resolution.h"
 
 #include <string>
 #include <vector>
@@ -172,19 +173,6 @@ TEST(ResolvePlace, FindsOnePlaceOrOffersTheCandidates)
     // Keys of one place count as one place.
     const PlaceResolution beijing = ResolvePlace(index, "北京");
     EXPECT_EQ(Names(index, beijing.places), List{"北京"});
-}
-
-TEST(CurrentCityIndex, ReadsTheDataFileOnceAndAgainWhenItChanges)
-{
-    TemporaryDirectory directory;
-    WriteFile("Satellite.ini", Cities);
-    const int before = CityIndexLoads();
-    EXPECT_EQ(CurrentCityIndex().Size(), 15);
-    EXPECT_EQ(CurrentCityIndex().Size(), 15);
-    EXPECT_EQ(CityIndexLoads(), before + 1);
-    WriteFile("Satellite.ini", "[City]\r\n我家=1,2\r\n");
-    EXPECT_EQ(CurrentCityIndex().Size(), 1);
-    EXPECT_EQ(CityIndexLoads(), before + 2);
 }
 
 } // namespace
