@@ -98,6 +98,8 @@ double NextLocalDay(double dayStart)
     return FromLocal(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday + 1);
 }
 
+double LocalDayOf(int year, int month, int day) { return FromLocal(year, month, day); }
+
 std::string LocalIsoTime(double unixSeconds)
 {
     const struct tm t = LocalTime(std::round(unixSeconds));
@@ -124,6 +126,26 @@ AlignmentDay FindAlignmentDay(double latitudeDeg, double longitudeDeg, double be
     }
     day.moments.clear();
     return day;
+}
+
+std::vector<SunSkyPoint> SunPathOfDay(double latitudeDeg, double longitudeDeg, double dayStart)
+{
+    std::vector<SunSkyPoint> path;
+    const double dayEnd = NextLocalDay(dayStart);
+    SunPosition previous{};
+    for (double t = dayStart; t < dayEnd + 600; t += 600) {
+        const SunPosition p = ComputeSunPosition(latitudeDeg, longitudeDeg, std::min(t, dayEnd));
+        if (t > dayStart && (previous.elevation < 0) != (p.elevation < 0)) {
+            // Where it crosses the horizon.
+            const double f = previous.elevation / (previous.elevation - p.elevation);
+            const double step = std::remainder(p.azimuth - previous.azimuth, 360.0);
+            path.push_back({std::fmod(previous.azimuth + f * step + 360, 360.0), 0, {}});
+        }
+        if (p.elevation >= 0)
+            path.push_back({p.azimuth, p.elevation, {}});
+        previous = p;
+    }
+    return path;
 }
 
 SunSection BuildSunSection(const SunSectionInput &in)
@@ -159,10 +181,12 @@ SunSection BuildSunSection(const SunSectionInput &in)
     const double halfAngle = SunOutageHalfAngle(in.diameter, in.band);
     const struct tm chosen = LocalTime(in.dayStart);
     const int year = chosen.tm_year + 1900;
-    char heading[128];
-    std::snprintf(heading, sizeof heading, "日凌（%d年，%.2g 米 %s 波段天线，波束半角 %.2f°）", year, in.diameter,
-                  DishBandName(in.band), halfAngle);
-    o.push_back(heading);
+    char line[128];
+    std::snprintf(line, sizeof line, "日凌（%d年）", year);
+    o.push_back(line);
+    std::snprintf(line, sizeof line, "%.2g 米 %s 波段天线，波束半角 %.2f°", in.diameter, DishBandName(in.band),
+                  halfAngle);
+    o.push_back(line);
     if (in.satelliteElevation < 0) {
         o.push_back("卫星在地平线以下，没有日凌");
     } else {
@@ -187,19 +211,7 @@ SunSection BuildSunSection(const SunSectionInput &in)
     }
 
     // The sun's path through the chosen day, and its moments of alignment.
-    // It starts and ends on the horizon, where it crosses it.
-    SunPosition previous{};
-    for (double t = in.dayStart; t < dayEnd + 600; t += 600) {
-        const SunPosition p = ComputeSunPosition(in.latitude, in.longitude, std::min(t, dayEnd));
-        if (t > in.dayStart && (previous.elevation < 0) != (p.elevation < 0)) {
-            const double f = previous.elevation / (previous.elevation - p.elevation);
-            const double step = std::remainder(p.azimuth - previous.azimuth, 360.0);
-            section.path.push_back({std::fmod(previous.azimuth + f * step + 360, 360.0), 0, {}});
-        }
-        if (p.elevation >= 0)
-            section.path.push_back({p.azimuth, p.elevation, {}});
-        previous = p;
-    }
+    section.path = SunPathOfDay(in.latitude, in.longitude, in.dayStart);
     for (double m : moments) {
         const SunPosition p = ComputeSunPosition(in.latitude, in.longitude, m);
         section.marks.push_back({p.azimuth, p.elevation, Clock(m, false)});

@@ -20,6 +20,8 @@ const char *DishBandName(DishBand band);
 // day that starts at dayStart (days of 23 or 25 hours included).
 double LocalDayStart(double unixSeconds);
 double NextLocalDay(double dayStart);
+// The start of a local day by its date.
+double LocalDayOf(int year, int month, int day);
 // A moment as local time with its offset: "2026-12-21T10:42:15+08:00".
 std::string LocalIsoTime(double unixSeconds);
 
@@ -39,6 +41,10 @@ struct SunSkyPoint {
     std::string label; // the local time of a marked moment, GBK; empty on the path
 };
 
+// The sun's path through a local day, above the horizon, ten minutes apart
+// and from the horizon to the horizon.
+std::vector<SunSkyPoint> SunPathOfDay(double latitudeDeg, double longitudeDeg, double dayStart);
+
 struct SunSectionInput {
     double latitude = 0, longitude = 0;
     double bearing = 0;            // the dish's true bearing
@@ -53,7 +59,7 @@ struct SunSectionInput {
 struct SunSection {
     std::vector<std::string> alignmentLines; // 用太阳对准, GBK
     std::vector<std::string> outageLines;    // 日凌, GBK
-    std::vector<SunSkyPoint> path;           // the chosen day's path above the horizon, ten minutes apart
+    std::vector<SunSkyPoint> path;           // the chosen day's path (SunPathOfDay)
     std::vector<SunSkyPoint> marks;          // the moments of alignment on that day
 };
 SunSection BuildSunSection(const SunSectionInput &input);

@@ -21,6 +21,12 @@ struct PointingSatellite {
     bool selected;
 };
 
+// A point of the sun's path in the sky view; a marked moment has a label.
+struct PointingSunPoint {
+    double bearing, elevation; // degrees
+    std::string label;         // GBK
+};
+
 struct PointingScene {
     std::string caption;       // window caption, GBK
     bool hasSatellite = false; // false: nothing selected; the drawings show no dish
@@ -51,6 +57,12 @@ struct PointingScene {
     // in order along the belt, and the satellites of the list.
     std::vector<PointingSatellite> arc;
     std::vector<PointingSatellite> satellites;
+
+    // The sun: the lines of its section beside the drawings (GBK, one
+    // each), and in the sky its path on the section's day, above the
+    // horizon in order of time, with the moments of alignment marked.
+    std::vector<std::string> sunLines;
+    std::vector<PointingSunPoint> sunPath, sunMarks;
 };
 
 // Where the drawings lie in a window of the given size, in its logical
@@ -106,6 +118,20 @@ void SetPointingOffset(double offsetDegrees);
 // user's settings of this program.
 std::vector<int> PointingCircularMarks();
 void SetPointingCircularMark(int key, bool circular);
+
+// The day the sun section is for: its date field, today until the user
+// picks another day.
+struct PointingDate {
+    int year, month, day;
+};
+PointingDate PointingSunDate(HPOINTING window);
+
+// The dish's diameter in metres (0.6 by default) and its band (0: Ku, the
+// default; 1: C), kept in the user's settings of this program.
+double PointingDishDiameter();
+void SetPointingDishDiameter(double metres);
+int PointingBand();
+void SetPointingBand(int band);
 
 // What the view last drew, for the tests: the layout and every text (GBK).
 const PointingLayout &LastPointingLayout(HPOINTING window);

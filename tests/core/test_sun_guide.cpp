@@ -123,11 +123,12 @@ TEST(SunGuide, SectionTellsTodaysMomentsTheShadowMethodAndBothOutageSeasons)
 
     // The days agree with the ephemeris's (tests/core/sun/outages.csv):
     // 1 to 9 March, the first at 14:15 local time.
-    ASSERT_GE(s.outageLines.size(), 3u);
-    EXPECT_EQ(s.outageLines[0], "日凌（2026年，0.6 米 Ku 波段天线，波束半角 1.73°）");
-    EXPECT_EQ(s.outageLines[1], "春分前后：3月1日至3月9日，每天约：");
-    EXPECT_EQ(s.outageLines[2].substr(0, 9), "  3月1日 ");
-    EXPECT_NE(s.outageLines[2].find("，最强 14:15"), std::string::npos);
+    ASSERT_GE(s.outageLines.size(), 4u);
+    EXPECT_EQ(s.outageLines[0], "日凌（2026年）");
+    EXPECT_EQ(s.outageLines[1], "0.6 米 Ku 波段天线，波束半角 1.73°");
+    EXPECT_EQ(s.outageLines[2], "春分前后：3月1日至3月9日，每天约：");
+    EXPECT_EQ(s.outageLines[3].substr(0, 9), "  3月1日 ");
+    EXPECT_NE(s.outageLines[3].find("，最强 14:15"), std::string::npos);
     bool autumn = false;
     for (const std::string &line : s.outageLines)
         autumn = autumn || line.rfind("秋分前后：10月", 0) == 0;
@@ -162,9 +163,9 @@ TEST(SunGuide, SectionForAnotherDayWithoutAlignmentAndASatelliteBelowTheHorizon)
     EXPECT_EQ(s.alignmentLines[1], "12月21日太阳不到天线方位（地平线以上）");
     EXPECT_EQ(s.alignmentLines[2].substr(0, 14), "下一次在2027年");
     EXPECT_TRUE(s.marks.empty());
-    ASSERT_EQ(s.outageLines.size(), 2u);
-    EXPECT_EQ(s.outageLines[0], "日凌（2026年，1.8 米 C 波段天线，波束半角 1.73°）");
-    EXPECT_EQ(s.outageLines[1], "卫星在地平线以下，没有日凌");
+    ASSERT_EQ(s.outageLines.size(), 3u);
+    EXPECT_EQ(s.outageLines[1], "1.8 米 C 波段天线，波束半角 1.73°");
+    EXPECT_EQ(s.outageLines[2], "卫星在地平线以下，没有日凌");
 }
 
 } // namespace
