@@ -7,6 +7,7 @@
 #include "numeric/numeric_text.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 
@@ -80,8 +81,6 @@ void FormatLocationSummary(char *text, std::size_t size, const char *city)
     out.AppendCoordinate(SiteLatitude, "南纬", "北纬");
 }
 
-namespace {
-
 long double SatelliteLongitude(const char *longitude)
 {
     char text[CellTextSize] = {};
@@ -91,7 +90,12 @@ long double SatelliteLongitude(const char *longitude)
     return value;
 }
 
-} // namespace
+std::string FormatTenths(double value)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, "%.1f", value);
+    return std::strcmp(text, "-0.0") == 0 ? std::string("0.0") : std::string(text);
+}
 
 void ComputeSatellite(const char *longitude) { ComputeDishAngles(SatelliteLongitude(longitude)); }
 
@@ -145,4 +149,54 @@ std::string ResultsTable(const char *summary, int rows, const std::function<cons
         put("\r\n", 2);
     }
     return table;
+}
+
+namespace {
+
+void AppendEscaped(std::string &html, const char *text)
+{
+    // The second byte of a double-byte character is 0x40 or above, so none
+    // of the four marked bytes is ever part of one.
+    for (const char *p = text; *p; ++p) {
+        switch (*p) {
+        case '&':
+            html += "&amp;";
+            break;
+        case '<':
+            html += "&lt;";
+            break;
+        case '>':
+            html += "&gt;";
+            break;
+        case '"':
+            html += "&quot;";
+            break;
+        default:
+            html += *p;
+        }
+    }
+}
+
+} // namespace
+
+std::string ResultsHtmlTable(int rows, const std::function<const char *(int, int)> &cell)
+{
+    std::string html = "<table>\n<tr>";
+    for (const Column &c : Columns) {
+        html += "<th>";
+        AppendEscaped(html, c.title);
+        html += "</th>";
+    }
+    html += "</tr>\n";
+    for (int row = 0; row < rows; ++row) {
+        html += "<tr>";
+        for (int column = 0; column < int(std::size(Columns)); ++column) {
+            html += "<td>";
+            AppendEscaped(html, cell(row, column));
+            html += "</td>";
+        }
+        html += "</tr>\n";
+    }
+    html += "</table>";
+    return html;
 }

@@ -85,13 +85,6 @@ std::string FormatDegrees(double value)
     return text;
 }
 
-std::string FormatTenths(double value)
-{
-    char text[40];
-    std::snprintf(text, sizeof text, "%.1f", value);
-    return std::strcmp(text, "-0.0") == 0 ? std::string("0.0") : std::string(text);
-}
-
 std::string FormatValue(long double value)
 {
     char text[40];

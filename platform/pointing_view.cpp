@@ -1,5 +1,6 @@
 // The pointing view's window: the layout of its four drawings, their
-// painting with QPainter, the offset-angle box and its setting.
+// painting with QPainter, the editing of the horizon profile in the sky and
+// in the list beside it, the offset-angle box and the settings.
 #include "platform/pointing_view.h"
 #include "platform/pointing_view_qt.h"
 
@@ -11,22 +12,34 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
+#include <QContextMenuEvent>
 #include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
 #include <QSettings>
+#include <QTabWidget>
 #include <QVBoxLayout>
 #include <QWidget>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
+#include <utility>
 
 namespace {
 
@@ -39,8 +52,14 @@ const QColor ArcColour(150, 150, 150);
 const QColor SatelliteColour(30, 130, 60);
 const QColor GridColour(215, 215, 215);
 const QColor SunColour(230, 140, 0);
+const QColor HorizonFill(150, 120, 90, 120);
+const QColor HorizonEdge(110, 80, 50);
+const QColor HiddenColour(215, 110, 0);
 
 const char *const SettingsOffsetKey = "pointing/offsetAngle";
+const char *const SettingsMountKey = "pointing/mountHeight";
+const char *const SettingsHorizonGroup = "horizon/";
+constexpr double MostMountHeight = 1000;
 const char *const SettingsCircularKey = "pointing/circularSatellites";
 const char *const SettingsDiameterKey = "pointing/dishDiameter";
 const char *const SettingsBandKey = "pointing/band";
@@ -81,6 +100,43 @@ double PointingLayout::SkyY(double elevation) const
 {
     return skyPlot.y + skyPlot.height - elevation / 90 * skyPlot.height;
 }
+
+double PointingLayout::SkyBearing(double x) const
+{
+    const double rel = skyPlot.width > 0 ? (x - skyPlot.x) / skyPlot.width * 180 - 90 : 0;
+    const double bearing = std::fmod(rel + (southernSite ? 0.0 : 180.0) + 720, 360.0);
+    return bearing == 360 ? 0 : bearing;
+}
+
+double PointingLayout::SkyElevation(double y) const
+{
+    return skyPlot.height > 0 ? (skyPlot.y + skyPlot.height - y) / skyPlot.height * 90 : 0;
+}
+
+namespace {
+
+// The stretches of the sky view an obstacle covers, as pairs of x: the view
+// shows half the circle, so a range may be cut at its sides, lie outside it
+// or (through the back of the view) come in on both sides.
+std::vector<std::pair<double, double>> ObstacleStretches(const PointingLayout &layout, const PointingObstacle &o)
+{
+    std::vector<std::pair<double, double>> stretches;
+    const double facing = layout.southernSite ? 0 : 180;
+    double span = o.to - o.from;
+    if (span < 0)
+        span += 360;
+    const double start = FacingOffset(o.from, layout.southernSite);
+    for (double turn : {-360.0, 0.0, 360.0}) {
+        const double a = std::max(start + turn, -90.0), b = std::min(start + turn + span, 90.0);
+        if (a <= b)
+            stretches.emplace_back(layout.SkyX(facing + a), layout.SkyX(facing + b));
+    }
+    return stretches;
+}
+
+double RoundedTenth(double value) { return std::round(value * 10) / 10; }
+
+} // namespace
 
 PointingLayout LayOutPointingScene(const PointingScene &scene, double width, double height, double lineHeight)
 {
@@ -148,6 +204,8 @@ public:
     {
         setMinimumSize(640, 480);
         setAttribute(Qt::WA_OpaquePaintEvent);
+        setMouseTracking(true);
+        setFocusPolicy(Qt::ClickFocus);
     }
 
     QSize sizeHint() const override { return {760, 560}; }
@@ -156,6 +214,13 @@ public:
     PointingLayout layout;
     std::vector<std::string> texts;
 
+    // The horizon profile as the user is editing it, the chosen obstacle,
+    // and what to call once an edit or a choice is made.
+    std::vector<PointingObstacle> obstacles;
+    int selected = -1;
+    bool dragging = false;
+    std::function<void()> edited, chosen;
+
 protected:
     void paintEvent(QPaintEvent *) override
     {
@@ -163,8 +228,174 @@ protected:
         Paint(painter);
     }
 
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        if (event->button() != Qt::LeftButton)
+            return QWidget::mousePressEvent(event);
+        const QPointF at = event->position();
+        const Hit hit = HitTest(at);
+        if (hit.obstacle < 0 && !InPlot(at, 0))
+            return QWidget::mousePressEvent(event);
+        setFocus(Qt::MouseFocusReason);
+        press_ = at;
+        grip_ = hit.grip;
+        changed_ = false;
+        dragging = hit.grip != Grip::None || hit.obstacle < 0;
+        Choose(hit.obstacle);
+        if (hit.obstacle < 0)
+            grip_ = Grip::New;
+    }
+
+    void mouseMoveEvent(QMouseEvent *event) override
+    {
+        const QPointF at = event->position();
+        if (!dragging) {
+            const Grip grip = HitTest(at).grip;
+            setCursor(grip == Grip::From || grip == Grip::To ? Qt::SizeHorCursor
+                      : grip == Grip::Top                    ? Qt::SizeVerCursor
+                      : InPlot(at, 0)                        ? Qt::CrossCursor
+                                                             : Qt::ArrowCursor);
+            return;
+        }
+        const PointingRect &plot = layout.skyPlot;
+        const double x = std::clamp(at.x(), plot.x, plot.x + plot.width);
+        const double elevation = std::clamp(RoundedTenth(layout.SkyElevation(at.y())), 0.0, 90.0);
+        if (grip_ == Grip::New) {
+            // A drag too short to mean a range draws nothing.
+            if (std::fabs(x - press_.x()) < 3 && !changed_)
+                return;
+            const double pressX = std::clamp(press_.x(), plot.x, plot.x + plot.width);
+            const double top =
+                std::max(elevation, std::clamp(RoundedTenth(layout.SkyElevation(press_.y())), 0.0, 90.0));
+            const PointingObstacle drawn{RoundedTenth(layout.SkyBearing(std::min(x, pressX))),
+                                         RoundedTenth(layout.SkyBearing(std::max(x, pressX))), top};
+            if (!changed_) {
+                obstacles.push_back(drawn);
+                selected = int(obstacles.size()) - 1;
+                if (chosen)
+                    chosen();
+            } else {
+                obstacles[std::size_t(selected)] = drawn;
+            }
+        } else if (selected >= 0) {
+            PointingObstacle &o = obstacles[std::size_t(selected)];
+            if (grip_ == Grip::From)
+                o.from = RoundedTenth(layout.SkyBearing(x));
+            else if (grip_ == Grip::To)
+                o.to = RoundedTenth(layout.SkyBearing(x));
+            else
+                o.top = elevation;
+        }
+        changed_ = true;
+        update();
+    }
+
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() != Qt::LeftButton || !dragging)
+            return QWidget::mouseReleaseEvent(event);
+        dragging = false;
+        if (changed_ && edited)
+            edited();
+    }
+
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier && selected >= 0)
+            DeleteSelected();
+        else
+            QWidget::keyPressEvent(event);
+    }
+
+    void contextMenuEvent(QContextMenuEvent *event) override
+    {
+        const Hit hit = HitTest(event->pos());
+        if (event->reason() == QContextMenuEvent::Mouse && hit.obstacle >= 0)
+            Choose(hit.obstacle);
+        QMenu menu(this);
+        QAction *remove = menu.addAction(QStringLiteral(u"删除遮挡物(&D)") + u'\t' + QStringLiteral("Del"));
+        remove->setEnabled(selected >= 0);
+        if (menu.exec(event->globalPos()) == remove)
+            DeleteSelected();
+    }
+
+public:
+    void DeleteSelected()
+    {
+        if (selected < 0 || selected >= int(obstacles.size()))
+            return;
+        obstacles.erase(obstacles.begin() + selected);
+        selected = -1;
+        update();
+        if (chosen)
+            chosen();
+        if (edited)
+            edited();
+    }
+
 private:
     double lineHeight_ = 16;
+
+    enum class Grip { None, New, From, To, Top };
+    struct Hit {
+        int obstacle = -1;
+        Grip grip = Grip::None;
+    };
+    QPointF press_;
+    Grip grip_ = Grip::None;
+    bool changed_ = false;
+
+    bool InPlot(QPointF at, double slack) const
+    {
+        const PointingRect &p = layout.skyPlot;
+        return at.x() >= p.x - slack && at.x() <= p.x + p.width + slack && at.y() >= p.y - slack &&
+               at.y() <= p.y + p.height + slack;
+    }
+
+    void Choose(int obstacle)
+    {
+        if (obstacle == selected)
+            return;
+        selected = obstacle;
+        update();
+        if (chosen)
+            chosen();
+    }
+
+    // The obstacle under a point and the part of it: an end (within a few
+    // pixels of a side that is not cut by the view's edge), its top, or
+    // inside. The chosen obstacle comes first, then the last drawn.
+    Hit HitTest(QPointF at) const
+    {
+        constexpr double Reach = 5;
+        std::vector<int> order;
+        if (selected >= 0 && selected < int(obstacles.size()))
+            order.push_back(selected);
+        for (int i = int(obstacles.size()) - 1; i >= 0; --i)
+            if (i != selected)
+                order.push_back(i);
+        const PointingRect &plot = layout.skyPlot;
+        for (int i : order) {
+            const PointingObstacle &o = obstacles[std::size_t(i)];
+            const double topY = layout.SkyY(o.top), footY = layout.SkyY(0);
+            if (at.y() < topY - Reach || at.y() > footY + Reach)
+                continue;
+            for (const auto &[x0, x1] : ObstacleStretches(layout, o)) {
+                if (at.x() < x0 - Reach || at.x() > x1 + Reach)
+                    continue;
+                const bool fromShown = x0 > plot.x + 0.5, toShown = x1 < plot.x + plot.width - 0.5;
+                if (fromShown && std::fabs(at.x() - x0) <= Reach && (!toShown || at.x() - x0 <= x1 - at.x()))
+                    return {i, Grip::From};
+                if (toShown && std::fabs(at.x() - x1) <= Reach)
+                    return {i, Grip::To};
+                if (std::fabs(at.y() - topY) <= Reach)
+                    return {i, Grip::Top};
+                if (at.x() >= x0 && at.x() <= x1 && at.y() >= topY)
+                    return {i, Grip::None};
+            }
+        }
+        return {};
+    }
 
     void Text(QPainter &p, const QRectF &box, int flags, const std::string &gbk)
     {
@@ -344,13 +575,22 @@ private:
         p.setPen(QPen(ArcColour, 2));
         p.drawPath(arc);
 
-        // Every satellite above the horizon; the selected one last, on top.
-        p.setPen(Qt::NoPen);
-        p.setBrush(SatelliteColour);
+        PaintHorizon(p);
+
+        // Every satellite above the horizon, a hidden one as a crossed ring;
+        // the selected one last, on top.
         for (std::size_t i = 0; i < scene.satellites.size(); ++i)
-            if (layout.satelliteShown[i] && !scene.satellites[i].selected)
-                p.drawEllipse(QPointF(layout.satelliteX[i], layout.satelliteY[i]), 3, 3);
-        p.setBrush(Qt::NoBrush);
+            if (layout.satelliteShown[i] && !scene.satellites[i].selected) {
+                const QPointF at(layout.satelliteX[i], layout.satelliteY[i]);
+                if (scene.satellites[i].hidden) {
+                    HiddenMark(p, at, 4.5);
+                    continue;
+                }
+                p.setPen(Qt::NoPen);
+                p.setBrush(SatelliteColour);
+                p.drawEllipse(at, 3, 3);
+                p.setBrush(Qt::NoBrush);
+            }
         for (std::size_t i = 0; i < scene.satellites.size(); ++i)
             if (layout.satelliteShown[i] && scene.satellites[i].selected) {
                 const QPointF at(layout.satelliteX[i], layout.satelliteY[i]);
@@ -360,6 +600,9 @@ private:
                 p.setBrush(Qt::NoBrush);
                 p.setPen(QPen(DishColour, 2));
                 p.drawEllipse(at, 8, 8);
+                if (scene.satellites[i].hidden)
+                    HiddenMark(p, at, 11);
+                p.setPen(DishColour);
                 const QRectF box(at.x() - 120, at.y() - 8 - lineHeight_ * 1.2, 240, lineHeight_);
                 Text(p, box, Qt::AlignCenter, scene.satelliteName);
             }
@@ -413,6 +656,45 @@ private:
         }
     }
 
+    void HiddenMark(QPainter &p, QPointF at, double r)
+    {
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(HiddenColour, 1.8));
+        p.drawEllipse(at, r, r);
+        const double d = r * 0.7;
+        p.drawLine(at + QPointF(-d, -d), at + QPointF(d, d));
+        p.drawLine(at + QPointF(-d, d), at + QPointF(d, -d));
+    }
+
+    // The profile as one filled silhouette standing on the horizon, the
+    // chosen obstacle outlined with its ends marked.
+    void PaintHorizon(QPainter &p)
+    {
+        QPainterPath silhouette;
+        silhouette.setFillRule(Qt::WindingFill);
+        for (const PointingObstacle &o : obstacles)
+            for (const auto &[x0, x1] : ObstacleStretches(layout, o))
+                silhouette.addRect(QRectF(QPointF(x0 - (x1 - x0 < 2 ? 1 : 0), layout.SkyY(o.top)),
+                                          QPointF(std::max(x1, x0 + 1), layout.SkyY(0))));
+        if (silhouette.isEmpty())
+            return;
+        const QPainterPath outline = silhouette.simplified();
+        p.setPen(QPen(HorizonEdge, 1.2));
+        p.setBrush(HorizonFill);
+        p.drawPath(outline);
+        p.setBrush(Qt::NoBrush);
+        if (selected < 0 || selected >= int(obstacles.size()))
+            return;
+        const PointingObstacle &o = obstacles[std::size_t(selected)];
+        p.setPen(QPen(DishColour, 1.6, Qt::DashLine));
+        for (const auto &[x0, x1] : ObstacleStretches(layout, o)) {
+            const QRectF box(QPointF(x0, layout.SkyY(o.top)), QPointF(x1, layout.SkyY(0)));
+            p.drawRect(box);
+            p.fillRect(QRectF(x0 - 2.5, box.center().y() - 6, 5, 12), DishColour);
+            p.fillRect(QRectF(x1 - 2.5, box.center().y() - 6, 5, 12), DishColour);
+        }
+    }
+
     void Paint(QPainter &p)
     {
         texts.clear();
@@ -426,8 +708,8 @@ private:
         PaintRose(p);
         PaintGauge(p);
         PaintFeed(p);
-        PaintSunPath(p);
         PaintSky(p);
+        PaintSunPath(p);
         PanelTexts(p, layout.rosePanel, scene.roseLines);
         PanelTexts(p, layout.elevationPanel, scene.elevationLines);
         PanelTexts(p, layout.feedPanel, scene.feedLines);
@@ -452,8 +734,12 @@ struct PointingWindowObject {
     QPlainTextEdit *sunText = nullptr;
     QDoubleSpinBox *diameter = nullptr;
     QComboBox *band = nullptr;
+    QTabWidget *side = nullptr; // the horizon's page and the sun's
     PointingSceneProc sceneNeeded = nullptr;
     bool requested = false; // a call of sceneNeeded is on its way
+    PointingHorizonProcs horizonProcs;
+    PointingHorizonWidgets horizon;
+    bool filling = false; // the horizon's widgets are being set from the profile
 };
 
 namespace {
@@ -502,14 +788,14 @@ void PlaceBeside(QWidget *window, QWidget *owner)
 
 // The sun section: its day, its lines, and the dish's diameter and band,
 // which it keeps in the user's settings. A change asks for a new scene.
-QGroupBox *BuildSunBox(PointingWindowObject *object, QWidget *window)
+QWidget *BuildSunBox(PointingWindowObject *object, QWidget *window)
 {
-    auto *box = new QGroupBox(QStringLiteral(u"太阳"), window);
+    auto *box = new QWidget(window);
     object->sunDate = new QDateEdit(QDate::currentDate(), box);
     object->sunDate->setCalendarPopup(true);
     object->sunDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     object->sunDate->setDateRange(QDate(1990, 1, 1), QDate(2099, 12, 31));
-    auto *dateLabel = new QLabel(QStringLiteral(u"日期(&D)："), box);
+    auto *dateLabel = new QLabel(QStringLiteral(u"日期(&E)："), box);
     dateLabel->setBuddy(object->sunDate);
     object->sunText = new QPlainTextEdit(box);
     object->sunText->setReadOnly(true);
@@ -520,13 +806,13 @@ QGroupBox *BuildSunBox(PointingWindowObject *object, QWidget *window)
     object->diameter->setSingleStep(0.05);
     object->diameter->setSuffix(QStringLiteral(u" 米"));
     object->diameter->setValue(PointingDishDiameter());
-    auto *diameterLabel = new QLabel(QStringLiteral(u"天线口径(&M)："), box);
+    auto *diameterLabel = new QLabel(QStringLiteral(u"天线口径(&K)："), box);
     diameterLabel->setBuddy(object->diameter);
     object->band = new QComboBox(box);
     object->band->addItem(QStringLiteral(u"Ku 波段"));
     object->band->addItem(QStringLiteral(u"C 波段"));
     object->band->setCurrentIndex(PointingBand());
-    auto *bandLabel = new QLabel(QStringLiteral(u"波段(&B)："), box);
+    auto *bandLabel = new QLabel(QStringLiteral(u"波段(&N)："), box);
     bandLabel->setBuddy(object->band);
 
     auto *dateRow = new QHBoxLayout;
@@ -552,6 +838,170 @@ QGroupBox *BuildSunBox(PointingWindowObject *object, QWidget *window)
         RequestPointingScene(object);
     });
     return box;
+}
+
+QString Tenth(double value) { return QString::number(value, 'f', 1); }
+
+QDoubleSpinBox *DegreeBox(QWidget *parent, double most, const char16_t *suffix)
+{
+    auto *box = new QDoubleSpinBox(parent);
+    box->setRange(0, most);
+    box->setDecimals(1);
+    box->setSingleStep(1);
+    box->setSuffix(QString::fromUtf16(suffix));
+    return box;
+}
+
+// The list, the fields and the buttons as the profile and the chosen
+// obstacle now stand, without reporting the settings as edits.
+void FillHorizonWidgets(PointingWindowObject *object)
+{
+    PointingCanvasWidget *canvas = object->canvas;
+    const PointingHorizonWidgets &h = object->horizon;
+    object->filling = true;
+    h.list->setRowCount(int(canvas->obstacles.size()));
+    for (int row = 0; row < int(canvas->obstacles.size()); ++row) {
+        const PointingObstacle &o = canvas->obstacles[std::size_t(row)];
+        const double values[] = {o.from, o.to, o.top};
+        for (int column = 0; column < 3; ++column) {
+            auto *item = new QTableWidgetItem(Tenth(values[column]) + QChar(0xB0));
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+            h.list->setItem(row, column, item);
+        }
+    }
+    const int chosen = canvas->selected;
+    if (chosen >= 0 && chosen < h.list->rowCount()) {
+        h.list->selectRow(chosen);
+        const PointingObstacle &o = canvas->obstacles[std::size_t(chosen)];
+        h.from->setValue(o.from);
+        h.to->setValue(o.to);
+        h.top->setValue(o.top);
+    } else {
+        h.list->clearSelection();
+    }
+    h.remove->setEnabled(chosen >= 0);
+    QStringList lines;
+    for (const std::string &line : canvas->scene.horizonLines)
+        lines << GbkToUnicode(line);
+    h.lines->setText(lines.join(u'\n'));
+    object->filling = false;
+}
+
+void ReportHorizon(PointingWindowObject *object)
+{
+    FillHorizonWidgets(object);
+    if (object->horizonProcs.changed)
+        object->horizonProcs.changed(object, object->canvas->obstacles);
+}
+
+// The editing beside the sky: the list of obstacles, from and to and the
+// top of the chosen one (or of the next one added), its top from a
+// measurement, and the dish's mounting height.
+QWidget *BuildHorizonPanel(PointingWindowObject *object, QWidget *window)
+{
+    PointingHorizonWidgets &h = object->horizon;
+    auto *panel = new QGroupBox(QStringLiteral(u"地平线遮挡物"), window);
+    h.list = new QTableWidget(0, 3, panel);
+    h.list->setHorizontalHeaderLabels({QStringLiteral(u"从"), QStringLiteral(u"到"), QStringLiteral(u"高")});
+    h.list->verticalHeader()->hide();
+    h.list->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    h.list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    h.list->setSelectionMode(QAbstractItemView::SingleSelection);
+    h.list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    h.list->setToolTip(QStringLiteral(u"在天空图上拖动可画出遮挡物，拖动它的两边或顶边可修改"));
+
+    h.from = DegreeBox(panel, 360, u" 度");
+    h.to = DegreeBox(panel, 360, u" 度");
+    h.top = DegreeBox(panel, 90, u" 度");
+    h.height = DegreeBox(panel, 10000, u" 米");
+    h.distance = DegreeBox(panel, 100000, u" 米");
+    h.mount = DegreeBox(panel, MostMountHeight, u" 米");
+    h.mount->setValue(PointingMountHeight());
+    h.distance->setValue(10);
+    h.add = new QPushButton(QStringLiteral(u"添加(&A)"), panel);
+    h.remove = new QPushButton(QStringLiteral(u"删除(&D)"), panel);
+    h.measure = new QPushButton(QStringLiteral(u"换算高度(&M)"), panel);
+    h.measure->setToolTip(QStringLiteral(u"由楼高和距离算出遮挡物顶部的仰角"));
+    h.lines = new QLabel(panel);
+    h.lines->setWordWrap(true);
+    h.lines->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    auto label = [panel](const char16_t *text, QWidget *buddy) {
+        auto *l = new QLabel(QString::fromUtf16(text), panel);
+        if (buddy)
+            l->setBuddy(buddy);
+        return l;
+    };
+    auto *grid = new QGridLayout;
+    grid->addWidget(label(u"从(&F)", h.from), 0, 0);
+    grid->addWidget(h.from, 0, 1);
+    grid->addWidget(label(u"到(&T)", h.to), 0, 2);
+    grid->addWidget(h.to, 0, 3);
+    grid->addWidget(label(u"高(&H)", h.top), 1, 0);
+    grid->addWidget(h.top, 1, 1);
+    grid->addWidget(label(u"楼高(&B)", h.height), 2, 0);
+    grid->addWidget(h.height, 2, 1);
+    grid->addWidget(label(u"距离(&I)", h.distance), 2, 2);
+    grid->addWidget(h.distance, 2, 3);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(h.add);
+    buttons->addWidget(h.remove);
+    buttons->addWidget(h.measure);
+    auto *mountRow = new QHBoxLayout;
+    mountRow->addWidget(label(u"天线离地(&G)", h.mount));
+    mountRow->addWidget(h.mount, 1);
+
+    auto *column = new QVBoxLayout(panel);
+    column->addWidget(h.list, 1);
+    column->addLayout(grid);
+    column->addLayout(buttons);
+    column->addLayout(mountRow);
+    column->addWidget(h.lines);
+
+    PointingCanvasWidget *canvas = object->canvas;
+    canvas->chosen = [object] { FillHorizonWidgets(object); };
+    canvas->edited = [object] { ReportHorizon(object); };
+    QObject::connect(h.list, &QTableWidget::itemSelectionChanged, panel, [object] {
+        if (object->filling)
+            return;
+        const QList<QTableWidgetSelectionRange> ranges = object->horizon.list->selectedRanges();
+        object->canvas->selected = ranges.isEmpty() ? -1 : ranges.first().topRow();
+        object->canvas->update();
+        FillHorizonWidgets(object);
+    });
+    auto fieldChanged = [object] {
+        PointingCanvasWidget *c = object->canvas;
+        if (object->filling || c->selected < 0 || c->selected >= int(c->obstacles.size()))
+            return;
+        c->obstacles[std::size_t(c->selected)] = {object->horizon.from->value(), object->horizon.to->value(),
+                                                  object->horizon.top->value()};
+        c->update();
+        ReportHorizon(object);
+    };
+    for (QDoubleSpinBox *box : {h.from, h.to, h.top})
+        QObject::connect(box, &QDoubleSpinBox::valueChanged, panel, fieldChanged);
+    QObject::connect(h.add, &QPushButton::clicked, panel, [object] {
+        PointingCanvasWidget *c = object->canvas;
+        c->obstacles.push_back({object->horizon.from->value(), object->horizon.to->value(),
+                                object->horizon.top->value()});
+        c->selected = int(c->obstacles.size()) - 1;
+        c->update();
+        ReportHorizon(object);
+    });
+    QObject::connect(h.remove, &QPushButton::clicked, panel, [object] { object->canvas->DeleteSelected(); });
+    QObject::connect(h.measure, &QPushButton::clicked, panel, [object] {
+        const PointingHorizonWidgets &w = object->horizon;
+        if (object->horizonProcs.topElevation)
+            w.top->setValue(RoundedTenth(
+                object->horizonProcs.topElevation(w.height->value(), w.distance->value(), w.mount->value())));
+    });
+    QObject::connect(h.mount, &QDoubleSpinBox::valueChanged, panel, [object](double value) {
+        SetPointingMountHeight(value);
+        RequestPointingScene(object);
+    });
+    panel->setMinimumWidth(280);
+    return panel;
 }
 
 } // namespace
@@ -591,11 +1041,17 @@ HPOINTING OpenPointingWindow(HWND owner, PointingSceneProc sceneNeeded)
     row->addWidget(object->offset);
     row->addWidget(note, 1);
     row->addWidget(object->circular);
-    auto *top = new QHBoxLayout;
-    top->addWidget(object->canvas, 1);
-    top->addWidget(BuildSunBox(object, window));
+    // The horizon's editing and the sun section share the side, a page
+    // each, so that the window keeps the height of its drawings.
+    auto *side = new QTabWidget(window);
+    side->addTab(BuildHorizonPanel(object, window), QStringLiteral(u"遮挡物(&Z)"));
+    side->addTab(BuildSunBox(object, window), QStringLiteral(u"太阳(&U)"));
+    object->side = side;
+    auto *drawings = new QHBoxLayout;
+    drawings->addWidget(object->canvas, 1);
+    drawings->addWidget(side);
     auto *column = new QVBoxLayout(window);
-    column->addLayout(top, 1);
+    column->addLayout(drawings, 1);
     column->addLayout(row);
 
     QObject::connect(object->offset, &QDoubleSpinBox::valueChanged, window, [object](double value) {
@@ -641,6 +1097,12 @@ void ShowPointingScene(HPOINTING window, const PointingScene &scene)
         sunLines.append(GbkToUnicode(line));
     if (window->sunText->toPlainText() != sunLines.join(QChar('\n')))
         window->sunText->setPlainText(sunLines.join(QChar('\n')));
+    if (!window->canvas->dragging) {
+        window->canvas->obstacles = scene.obstacles;
+        if (window->canvas->selected >= int(scene.obstacles.size()))
+            window->canvas->selected = -1;
+    }
+    FillHorizonWidgets(window);
     window->canvas->layout = LayOutPointingScene(scene, window->canvas->width(), window->canvas->height(),
                                                  QFontMetricsF(window->canvas->font()).height() * 1.25);
     window->canvas->update();
@@ -679,6 +1141,49 @@ void SetPointingOffset(double offsetDegrees)
     Settings().setValue(QString::fromLatin1(SettingsOffsetKey), offsetDegrees);
     Settings().sync();
 }
+
+void SetPointingHorizonProcs(HPOINTING window, const PointingHorizonProcs &procs)
+{
+    if (window)
+        window->horizonProcs = procs;
+}
+
+double PointingMountHeight()
+{
+    bool ok = false;
+    const double value = Settings().value(QString::fromLatin1(SettingsMountKey), 0.0).toDouble(&ok);
+    return ok && std::isfinite(value) ? std::clamp(value, 0.0, MostMountHeight) : 0.0;
+}
+
+void SetPointingMountHeight(double metres)
+{
+    Settings().setValue(QString::fromLatin1(SettingsMountKey), metres);
+    Settings().sync();
+}
+
+std::string PointingHorizonText(const std::string &site)
+{
+    const QVariant value = Settings().value(QString::fromLatin1(SettingsHorizonGroup) + QString::fromLatin1(site));
+    // Written by hand without quotes, a text with commas reads as a list.
+    const QByteArray text = (value.typeId() == QMetaType::QStringList ? value.toStringList().join(u',')
+                                                                      : value.toString())
+                                .toLatin1();
+    return std::string(text.constData(), std::size_t(text.size()));
+}
+
+void SetPointingHorizonText(const std::string &site, const std::string &text)
+{
+    const QString key = QString::fromLatin1(SettingsHorizonGroup) + QString::fromLatin1(site);
+    if (text.empty())
+        Settings().remove(key);
+    else
+        Settings().setValue(key, QString::fromLatin1(text));
+    Settings().sync();
+}
+
+int SelectedPointingObstacle(HPOINTING window) { return window ? window->canvas->selected : -1; }
+
+PointingHorizonWidgets PointingHorizonControls(HPOINTING window) { return window ? window->horizon : PointingHorizonWidgets{}; }
 
 std::vector<int> PointingCircularMarks()
 {
@@ -755,3 +1260,5 @@ QPlainTextEdit *PointingSunText(HPOINTING window) { return window ? window->sunT
 QDoubleSpinBox *PointingDiameterBox(HPOINTING window) { return window ? window->diameter : nullptr; }
 
 QComboBox *PointingBandBox(HPOINTING window) { return window ? window->band : nullptr; }
+
+QTabWidget *PointingSidePages(HPOINTING window) { return window ? window->side : nullptr; }

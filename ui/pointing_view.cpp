@@ -5,11 +5,14 @@
 #include "angles/compass.h"
 #include "angles/dish_angles.h"
 #include "app/polarization_types.h"
+#include "app/results.h"
 #include "app/sun_guide.h"
 #include "geomag/decimal_year.h"
 #include "geomag/magnetic_model.h"
 #include "numeric/numeric_text.h"
+#include "ui/horizon.h"
 #include "ui/main_dialog.h"
+#include "ui/pointing_horizon.h"
 
 #include <cmath>
 #include <cstdio>
@@ -18,28 +21,11 @@
 
 namespace {
 
-long double ParseLongitude(const std::string &text)
-{
-    char buffer[128] = {};
-    std::snprintf(buffer, sizeof buffer, "%s", text.c_str());
-    long double value = 0;
-    if (!TextToReal(buffer, value))
-        value = 0; // as the calculation counts it
-    return value;
-}
-
 std::string Real(long double value, int decimals)
 {
     char text[64] = {};
     RealToText(value, text, 0, decimals);
     return text;
-}
-
-std::string Tenths(double value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", value);
-    return std::strcmp(text, "-0.0") == 0 ? "0.0" : text;
 }
 
 // The belt's points above the horizon, one degree of longitude apart, with
@@ -88,7 +74,7 @@ void AddSunSection(const PointingViewInput &input, PointingScene &scene)
     in.latitude = latitude;
     in.longitude = longitude;
     in.bearing = scene.trueBearing;
-    in.satelliteLongitude = double(ParseLongitude(input.rows[std::size_t(input.selected)].longitude));
+    in.satelliteLongitude = double(SatelliteLongitude(input.rows[std::size_t(input.selected)].longitude.c_str()));
     in.satelliteElevation = scene.elevation;
     in.dayStart = input.sunDay;
     in.today = input.today;
@@ -133,6 +119,8 @@ PointingViewInput InputFromTable(HPOINTING window)
         input.rows.push_back(row);
     }
     input.selected = int(SendMessage(TableWindow, LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED));
+    input.horizon = SiteHorizon();
+    input.mountHeight = PointingMountHeight();
     return input;
 }
 
@@ -168,7 +156,7 @@ PointingScene BuildPointingScene(const PointingViewInput &input)
                                                 : "天空（面向南方，地平线以上的同步轨道）");
 
     if (hasRow) {
-        const long double satellite = ParseLongitude(input.rows[std::size_t(input.selected)].longitude);
+        const long double satellite = SatelliteLongitude(input.rows[std::size_t(input.selected)].longitude.c_str());
         const DishPointing p = PointDish(satellite, siteLongitude, siteLatitude);
         scene.trueBearing = p.trueBearing;
         scene.receivable = p.elevation >= 0;
@@ -197,8 +185,8 @@ PointingScene BuildPointingScene(const PointingViewInput &input)
             scene.roseLines.push_back("该卫星在地平线以下，从这里收不到");
 
         scene.elevationLines.push_back("天线仰角：" + Real(p.elevation, 2) + "°");
-        scene.elevationLines.push_back("偏馈角：" + Tenths(input.offset) + "°");
-        scene.elevationLines.push_back("倾角仪读数：" + Tenths(scene.mountElevation) + "°");
+        scene.elevationLines.push_back("偏馈角：" + FormatTenths(input.offset) + "°");
+        scene.elevationLines.push_back("倾角仪读数：" + FormatTenths(scene.mountElevation) + "°");
         scene.elevationLines.push_back("（盘面与竖直面的夹角）");
 
         char turn[96];
@@ -216,7 +204,8 @@ PointingScene BuildPointingScene(const PointingViewInput &input)
     scene.arc = VisibleArc(siteLongitude, siteLatitude);
     int below = 0;
     for (std::size_t i = 0; i < input.rows.size(); ++i) {
-        const DishPointing p = PointDish(ParseLongitude(input.rows[i].longitude), siteLongitude, siteLatitude);
+        const DishPointing p =
+            PointDish(SatelliteLongitude(input.rows[i].longitude.c_str()), siteLongitude, siteLatitude);
         scene.satellites.push_back({p.trueBearing, double(p.elevation), int(i) == input.selected});
         if (p.elevation < 0)
             ++below;
@@ -228,6 +217,7 @@ PointingScene BuildPointingScene(const PointingViewInput &input)
         count += text;
     }
     scene.skyLines.push_back(count);
+    AddHorizonToScene(scene, input);
     if (input.sunDay != 0)
         AddSunSection(input, scene);
     return scene;
@@ -240,11 +230,18 @@ void NotePointingSite()
     State.latitude = SiteLatitude;
 }
 
-void OpenPointingView() { SceneNeeded(OpenPointingWindow(MainWindow, SceneNeeded)); }
+void OpenPointingView()
+{
+    HPOINTING window = OpenPointingWindow(MainWindow, SceneNeeded);
+    ConnectPointingHorizon(window);
+    SceneNeeded(window);
+}
 
 void RefreshPointingView()
 {
     // Selecting or deleting many rows reports each row: the view is brought
     // up to date once, after them.
     RequestPointingScene(CurrentPointingWindow());
+    // The table's rows changed: the count of hidden satellites follows.
+    UpdateHorizonNote();
 }

@@ -3,6 +3,7 @@
 // offset angle, and the commands that open it and keep it up to date.
 #pragma once
 
+#include "app/horizon_profile.h"
 #include "platform/pointing_view.h"
 
 #include <string>
@@ -24,6 +25,8 @@ struct PointingViewInput {
     double sunDay = 0, today = 0;
     double dishDiameter = 0.6;
     bool cBand = false;
+    HorizonProfile horizon;  // the site's obstacles
+    double mountHeight = 0; // the dish above the obstacles' foot, metres
 };
 
 PointingScene BuildPointingScene(const PointingViewInput &input);

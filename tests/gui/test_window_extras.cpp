@@ -25,7 +25,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
-#include <QImage>
 #include <QSettings>
 #include <QTest>
 #include <QToolTip>
@@ -227,6 +226,66 @@ TEST_F(WindowExtrasTest, TheCityFieldSuggestsAndTakesASuggestionOnlyWhenChosen)
     EXPECT_EQ(FieldText(IDC_CITY), "nj");
 }
 
+// The field forgives: Enter on a text that finds no place takes the first
+// suggestion and calculates, Enter on a place calculates with it as typed,
+// and Tab takes the only suggestion; the list never outlives a calculation
+// or the field's focus.
+TEST_F(WindowExtrasTest, EnterAndTabTakeASuggestionWhereTheTextFindsNoPlace)
+{
+    Start(DataFile("", "116.4", "39.9"));
+    QWidget *city = Control(IDC_CITY);
+    const struct Case {
+        const char *typed;
+        Qt::Key key;
+        const char *field;      // the city field afterwards
+        const char *calculated; // the summary's first line; nullptr: no calculation
+    } cases[] = {
+        {"nj", Qt::Key_Return, "南京", "南京"},   {"朝阳", Qt::Key_Return, "北京朝阳区", "北京朝阳区"},
+        {"北京", Qt::Key_Return, "北京", "北京"}, {"北京西城区", Qt::Key_Enter, "北京西城区", "北京西城区"},
+        {"nj", Qt::Key_Tab, "南京", nullptr},     {"朝阳", Qt::Key_Tab, "朝阳", nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + (c.key == Qt::Key_Tab ? " Tab" : " Enter"));
+        SetField(IDC_CITY, "");
+        SetField(IDC_LONGITUDE, "1");
+        SetField(IDC_LATITUDE, "1");
+        SendMessage(MainWindow, WM_COMMAND, IDOK, 0);
+        const std::string before = FieldText(IDC_SUMMARY);
+        city->setFocus();
+        TypeText(city, c.typed);
+        ASSERT_FALSE(Suggestions().empty());
+        PressKey(city, c.key);
+        EXPECT_EQ(FieldText(IDC_CITY), c.field);
+        if (c.calculated) {
+            EXPECT_EQ(FieldText(IDC_SUMMARY).substr(0, FieldText(IDC_SUMMARY).find('\r')), c.calculated);
+        } else {
+            EXPECT_EQ(FieldText(IDC_SUMMARY), before);
+            EXPECT_NE(QApplication::focusWidget(), city) << "Tab still moves on";
+        }
+        EXPECT_TRUE(Suggestions().empty());
+    }
+
+    // A calculation from the menu closes the list too.
+    city->setFocus();
+    SetField(IDC_CITY, "");
+    TypeText(city, "bj");
+    ASSERT_FALSE(Suggestions().empty());
+    SendMessage(MainWindow, WM_COMMAND, IDM_RECALCULATE, 0);
+    EXPECT_TRUE(Suggestions().empty());
+
+    // The list is a window with a title of its own.
+    SetField(IDC_CITY, "");
+    TypeText(city, "bj");
+    ASSERT_FALSE(Suggestions().empty());
+    QWidget *list = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("completion") && w->isVisible())
+            list = w;
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->windowTitle().isEmpty());
+    EXPECT_NE(list->windowTitle(), Window()->windowTitle());
+}
+
 // A qualified name finds its one place; a bare name of several places is
 // offered with its candidates and found nowhere; an unknown one says so.
 TEST_F(WindowExtrasTest, QualifiedNamesFindTheirPlaceAndTheNotesSayWhyNot)
@@ -293,6 +352,49 @@ TEST_F(WindowExtrasTest, CoordinateNotesSayWhatIsWrongAndTheResultsNoteWhatIsSta
     SetField(IDC_LONGITUDE, "180.50");
     SetField(IDC_LATITUDE, "-90.5");
     EXPECT_EQ(Note(IDOK), "") << "the same site, written otherwise";
+}
+
+// The note under 计算 stands inside the frame of the location fields, with
+// its frame lines clear, at the first size and larger.
+TEST_F(WindowExtrasTest, TheResultsNoteStaysInsideItsFrameAtEverySize)
+{
+    Start(DataFile("", "116.4", "39.9"));
+    SetField(IDC_LONGITUDE, "100");
+    ASSERT_EQ(Note(IDOK), ResultsOutdatedNote);
+    QWidget *frame = nullptr;
+    for (QWidget *w : Window()->findChildren<QWidget *>())
+        if (w->inherits("QGroupBox") && w->geometry().contains(Control(IDOK)->geometry()))
+            frame = w;
+    ASSERT_NE(frame, nullptr);
+    QWidget *note = nullptr;
+    for (QWidget *w : Window()->findChildren<QWidget *>(QStringLiteral("quorvel-note")))
+        if (w->isVisible() && w->geometry().top() > Control(IDOK)->geometry().top())
+            note = w;
+    ASSERT_NE(note, nullptr);
+    const QSize first = Window()->size();
+    for (const QSize growth : {QSize(0, 0), QSize(400, 300), QSize(900, 20)}) {
+        SCOPED_TRACE(growth.width());
+        Window()->resize(first + growth);
+        Settle();
+        // The note's letters as painted: every pixel of them lies inside the
+        // frame's lines and under the button.
+        const QImage shown = Window()->screen()->grabWindow(Window()->winId()).toImage();
+        // The link colour is blue; nothing else around the frame is.
+        auto letter = [](QRgb p) { return qBlue(p) - std::max(qRed(p), qGreen(p)) > 60; };
+        const QPoint offset = frame->parentWidget()->mapTo(Window(), QPoint(0, 0));
+        const QRect around = frame->geometry().adjusted(-20, -20, 20, 20).translated(offset);
+        const QRect inside = frame->geometry().adjusted(2, 0, -2, -2).translated(offset);
+        const int buttonFoot = Control(IDOK)->geometry().translated(offset).bottom();
+        int letters = 0, outside = 0;
+        for (int y = std::max(around.top(), 0); y <= std::min(around.bottom(), shown.height() - 1); ++y)
+            for (int x = std::max(around.left(), 0); x <= std::min(around.right(), shown.width() - 1); ++x)
+                if (letter(shown.pixel(x, y))) {
+                    ++letters;
+                    outside += inside.contains(x, y) && y > buttonFoot ? 0 : 1;
+                }
+        EXPECT_GT(letters, 20);
+        EXPECT_EQ(outside, 0);
+    }
 }
 
 // Clearing the city and typing coordinates, then moving into and out of the
