@@ -5,6 +5,7 @@
 #include "platform/pointing_view_qt.h"
 
 #include "platform/gbk.h"
+#include "platform/internal.h"
 #include "platform/qt_bridge.h"
 
 #include <QCheckBox>
@@ -1262,3 +1263,18 @@ QDoubleSpinBox *PointingDiameterBox(HPOINTING window) { return window ? window->
 QComboBox *PointingBandBox(HPOINTING window) { return window ? window->band : nullptr; }
 
 QTabWidget *PointingSidePages(HPOINTING window) { return window ? window->side : nullptr; }
+
+void RenderPointingScene(QPainter &painter, const PointingScene &scene, const QRectF &target)
+{
+    // The drawings at the view's usual size, in the dialog font, scaled into
+    // the target; a painter on a PDF or a printer keeps them vectors.
+    PointingCanvasWidget canvas(nullptr);
+    canvas.setFont(DialogFont(nullptr, 9));
+    canvas.resize(int(PointingDrawingWidth), int(PointingDrawingHeight));
+    canvas.scene = scene;
+    painter.save();
+    painter.translate(target.topLeft());
+    painter.scale(target.width() / PointingDrawingWidth, target.height() / PointingDrawingHeight);
+    canvas.render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    painter.restore();
+}
