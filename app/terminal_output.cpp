@@ -215,6 +215,8 @@ std::optional<PrintRefusal> SiteTexts(const PrintRequest &request, std::string &
 
 std::optional<PrintRefusal> CheckPrintFile(const std::string &path)
 {
+    if (const int problem = datafile::CheckLinkChain(path))
+        return UnreadableFile(path, problem);
     // Opened without waiting, so that a pipe in the file's place is refused
     // rather than waited on for ever.
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -232,8 +234,6 @@ std::optional<PrintRefusal> CheckPrintFile(const std::string &path)
         problem = datafile::KernelFileError;
     if (fd >= 0)
         close(fd);
-    if (problem == 0)
-        problem = datafile::CheckLinkChain(path);
     if (problem == 0)
         return std::nullopt;
     return UnreadableFile(path, problem);
