@@ -12,20 +12,24 @@
 namespace {
 
 // GBK words.
-constexpr char MagneticWord[] = "\xB4\xC5";                             // 磁
-constexpr char SouthWord[] = "\xC4\xCF";                                // 南
-constexpr char NorthWord[] = "\xB1\xB1";                                // 北
-constexpr char TurnedEast[] = "\xC6\xAB\xB6\xAB";                       // 偏东
-constexpr char TurnedWest[] = "\xC6\xAB\xCE\xF7";                       // 偏西
-constexpr char DueWord[] = "\xD5\xFD";                                  // 正
-constexpr char DegreeWord[] = "\xB6\xC8";                               // 度
-constexpr char DegreeSign[] = "\xA1\xE3";                               // °
-constexpr char DeclinationLabel[] = "\xB4\xC5\xC6\xAB\xBD\xC7\xA3\xBA"; // 磁偏角：
-constexpr char EastWord[] = "\xB6\xAB";                                 // 东
-constexpr char WestWord[] = "\xCE\xF7";                                 // 西
-constexpr char Clockwise[] = "\xCB\xB3\xCA\xB1\xD5\xEB\xD7\xAA";        // 顺时针转
-constexpr char AntiClockwise[] = "\xC4\xE6\xCA\xB1\xD5\xEB\xD7\xAA";    // 逆时针转
-constexpr char NoTurn[] = "\xB2\xBB\xD3\xC3\xD7\xAA";                   // 不用转
+constexpr char MagneticWord[] = "\xB4\xC5";                                       // 磁
+constexpr char SouthWord[] = "\xC4\xCF";                                          // 南
+constexpr char NorthWord[] = "\xB1\xB1";                                          // 北
+constexpr char TurnedEast[] = "\xC6\xAB\xB6\xAB";                                 // 偏东
+constexpr char TurnedWest[] = "\xC6\xAB\xCE\xF7";                                 // 偏西
+constexpr char DueWord[] = "\xD5\xFD";                                            // 正
+constexpr char DegreeWord[] = "\xB6\xC8";                                         // 度
+constexpr char DegreeSign[] = "\xA1\xE3";                                         // °
+constexpr char DeclinationLabel[] = "\xB4\xC5\xC6\xAB\xBD\xC7\xA3\xBA";           // 磁偏角：
+constexpr char EastWord[] = "\xB6\xAB";                                           // 东
+constexpr char WestWord[] = "\xCE\xF7";                                           // 西
+constexpr char Clockwise[] = "\xCB\xB3\xCA\xB1\xD5\xEB";                          // 顺时针
+constexpr char AntiClockwise[] = "\xC4\xE6\xCA\xB1\xD5\xEB";                      // 逆时针
+constexpr char TurnWord[] = "\xD7\xAA";                                           // 转
+constexpr char FromBehind[] = "\xB4\xD3\xCC\xEC\xCF\xDF\xB1\xB3\xBA\xF3\xBF\xB4"; // 从天线背后看
+constexpr char FacingOpen[] = "\xA3\xA8\xC3\xE6\xB6\xD4\xCC\xEC\xCF\xDF\xCE\xAA"; // （面对天线为
+constexpr char CloseBracket[] = "\xA3\xA9";                                       // ）
+constexpr char NoTurn[] = "\xB2\xBB\xD3\xC3\xD7\xAA";                             // 不用转
 
 double Normalised(double degrees)
 {
@@ -117,6 +121,8 @@ void FeedTurnText(long double polarization, char *buffer)
         return;
     }
     // Positive is clockwise facing the dish, so anticlockwise from behind it.
-    std::sprintf(buffer, "%s %ld.%ld %s", polarization > 0 ? AntiClockwise : Clockwise, tenths / 10, tenths % 10,
-                 DegreeWord);
+    const bool clockwiseFacing = polarization > 0;
+    std::sprintf(buffer, "%s%s%s %ld.%ld %s%s%s%s", FromBehind, clockwiseFacing ? AntiClockwise : Clockwise, TurnWord,
+                 tenths / 10, tenths % 10, DegreeWord, FacingOpen, clockwiseFacing ? Clockwise : AntiClockwise,
+                 CloseBracket);
 }

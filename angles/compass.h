@@ -39,6 +39,7 @@ void MagneticWordsText(int tenths, bool southernSite, char *buffer);
 void DeclinationText(double declination, char *buffer);
 
 // Which way to turn the feed seen from behind the dish, looking towards the
-// satellite: the polarization is given facing the dish, so its sense turns
-// round. "顺时针转 12.7 度", "逆时针转 19.9 度", "不用转".
+// satellite, and the same turn facing the dish, in whose sense the
+// polarization is given; into a buffer of at least 96 bytes:
+// "从天线背后看顺时针转 12.7 度（面对天线为逆时针）", "不用转".
 void FeedTurnText(long double polarization, char *buffer);

@@ -7,6 +7,7 @@
 #include "numeric/numeric_text.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 
@@ -80,8 +81,6 @@ void FormatLocationSummary(char *text, std::size_t size, const char *city)
     out.AppendCoordinate(SiteLatitude, "南纬", "北纬");
 }
 
-namespace {
-
 long double SatelliteLongitude(const char *longitude)
 {
     char text[CellTextSize] = {};
@@ -91,7 +90,12 @@ long double SatelliteLongitude(const char *longitude)
     return value;
 }
 
-} // namespace
+std::string FormatTenths(double value)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, "%.1f", value);
+    return std::strcmp(text, "-0.0") == 0 ? std::string("0.0") : std::string(text);
+}
 
 void ComputeSatellite(const char *longitude) { ComputeDishAngles(SatelliteLongitude(longitude)); }
 
@@ -106,10 +110,10 @@ void ComputeSatelliteInPlace(char *longitude, const SiteTerms &site)
 // not fit in the last byte is left out, and that byte becomes a space too.
 void PutFixedField(char *&position, const char *text, int width)
 {
-    const auto *bytes = reinterpret_cast<const unsigned char *>(text);
+    const std::string_view bytes(text, strnlen(text, std::size_t(width) + 1));
     int used = 0;
-    while (used < width && bytes[used] != 0) {
-        const int unit = IsGbkLeadByte(bytes[used]) && IsGbkTrailByte(bytes[used + 1]) ? 2 : 1;
+    while (std::size_t(used) < bytes.size()) {
+        const int unit = int(GbkCharLength(bytes, std::size_t(used)));
         if (used + unit > width)
             break;
         used += unit;
@@ -145,4 +149,54 @@ std::string ResultsTable(const char *summary, int rows, const std::function<cons
         put("\r\n", 2);
     }
     return table;
+}
+
+namespace {
+
+void AppendEscaped(std::string &html, const char *text)
+{
+    // The second byte of a double-byte character is 0x40 or above, so none
+    // of the four marked bytes is ever part of one.
+    for (const char *p = text; *p; ++p) {
+        switch (*p) {
+        case '&':
+            html += "&amp;";
+            break;
+        case '<':
+            html += "&lt;";
+            break;
+        case '>':
+            html += "&gt;";
+            break;
+        case '"':
+            html += "&quot;";
+            break;
+        default:
+            html += *p;
+        }
+    }
+}
+
+} // namespace
+
+std::string ResultsHtmlTable(int rows, const std::function<const char *(int, int)> &cell)
+{
+    std::string html = "<table>\n<tr>";
+    for (const Column &c : Columns) {
+        html += "<th>";
+        AppendEscaped(html, c.title);
+        html += "</th>";
+    }
+    html += "</tr>\n";
+    for (int row = 0; row < rows; ++row) {
+        html += "<tr>";
+        for (int column = 0; column < int(std::size(Columns)); ++column) {
+            html += "<td>";
+            AppendEscaped(html, cell(row, column));
+            html += "</td>";
+        }
+        html += "</tr>\n";
+    }
+    html += "</table>";
+    return html;
 }

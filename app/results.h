@@ -21,6 +21,14 @@ bool ReadSite(char *longitude, char *latitude);
 // the longitude and the latitude, with CR LF between the lines.
 void FormatLocationSummary(char *text, std::size_t size, const char *city);
 
+// The satellite's longitude in a longitude text of the table (its first
+// CellTextSize - 1 bytes, spaces left out); a text that is not a number
+// counts as 0, as the calculation counts it.
+long double SatelliteLongitude(const char *longitude);
+
+// A value with one decimal (%.1f), never "-0.0".
+std::string FormatTenths(double value);
+
 // Computes the angles of the satellite at the longitude text (a text that is
 // not a number counts as 0) into DishAngleTexts.
 void ComputeSatellite(const char *longitude);
@@ -40,3 +48,8 @@ void PutFixedField(char *&position, const char *text, int width);
 // column cut or filled to its width. cell(row, column) gives a cell's text,
 // which need only stay valid until the next call.
 std::string ResultsTable(const char *summary, int rows, const std::function<const char *(int, int)> &cell);
+
+// The same rows as an HTML table (GBK) for programs that paste into cells: a
+// header row of the column titles, then one row per table row with every
+// cell whole, markup characters escaped.
+std::string ResultsHtmlTable(int rows, const std::function<const char *(int, int)> &cell);

@@ -6,6 +6,7 @@
 #include "angles/dish_angles.h"
 #include "app/failure_reasons.h"
 #include "app/message_text.h"
+#include "app/polarization_types.h"
 #include "app/results.h"
 #include "core/field_limits.h"
 #include "core/gbk_bytes.h"
@@ -40,8 +41,7 @@ std::string CutGbk(const std::string &text, std::size_t limit)
 {
     std::size_t used = 0;
     while (used < text.size()) {
-        const std::size_t unit =
-            IsGbkLeadByte(static_cast<unsigned char>(text[used])) && used + 1 < text.size() ? 2 : 1;
+        const std::size_t unit = GbkCharLength(text, used);
         if (used + unit > limit)
             break;
         used += unit;
@@ -97,14 +97,7 @@ std::string FormatDegrees(double value)
     return text;
 }
 
-std::string FormatTenths(double value)
-{
-    if (!std::isfinite(value))
-        return {};
-    char text[40];
-    std::snprintf(text, sizeof text, "%.1f", value);
-    return std::strcmp(text, "-0.0") == 0 ? std::string("0.0") : std::string(text);
-}
+std::string FiniteTenths(double value) { return std::isfinite(value) ? FormatTenths(value) : std::string(); }
 
 std::string FormatValue(long double value)
 {
@@ -268,7 +261,8 @@ std::optional<PrintRefusal> ResolvePrintSite(const PrintRequest &request, PrintS
     return std::nullopt;
 }
 
-std::vector<PrintRow> ComputePrintRows(const std::vector<SatelliteEntry> &entries, const PrintSite &site)
+std::vector<PrintRow> ComputePrintRows(const std::vector<SatelliteEntry> &entries, const PrintSite &site,
+                                       const std::vector<int> &circularMarks)
 {
     std::vector<PrintRow> rows;
     rows.reserve(entries.size());
@@ -286,6 +280,7 @@ std::vector<PrintRow> ComputePrintRows(const std::vector<SatelliteEntry> &entrie
         row.elevation = DishAngleTexts.elevation;
         row.azimuth = DishAngleTexts.azimuth;
         row.polarization = DishAngleTexts.polarization;
+        row.circular = IsCircular(LongitudeTenths(row.longitude), circularMarks);
     }
     return rows;
 }
@@ -315,12 +310,13 @@ std::string WriteTextTable(const PrintSite &site, const std::vector<PrintRow> &r
 std::string WriteCsvTable(const PrintSite &site, const std::vector<PrintRow> &rows, bool gbk)
 {
     const char *eol = gbk ? "\r\n" : "\n";
-    std::string csv = std::string("longitude,name,elevation,azimuth,bearing,compass,declination,polarization") + eol;
+    std::string csv =
+        std::string("longitude,name,elevation,azimuth,bearing,compass,declination,polarization,circular") + eol;
     for (const PrintRow &r : rows) {
         csv += FormatValue(r.longitude) + "," + CsvField(ForTerminal(EscapeControls(r.entry.name), gbk)) + "," +
                NumberOrEmpty(r.elevation) + "," + CsvField(ForTerminal(EscapeControls(r.azimuth), gbk)) + "," +
-               FormatDegrees(r.bearing) + "," + FormatTenths(r.compass) + "," + FormatTenths(site.declination) + "," +
-               NumberOrEmpty(r.polarization) + eol;
+               FormatDegrees(r.bearing) + "," + FiniteTenths(r.compass) + "," + FiniteTenths(site.declination) + "," +
+               NumberOrEmpty(r.polarization) + "," + (r.circular ? "true" : "false") + eol;
     }
     return csv;
 }
@@ -331,7 +327,7 @@ std::string WriteJsonTable(const PrintSite &site, const std::vector<PrintRow> &r
     std::string json = "{\n  \"site\": {\"city\": " + JsonString(datafile::GbkToUtf8(site.city)) +
                        ", \"longitude\": " + NumberOrNull(FormatValue(site.longitude)) +
                        ", \"latitude\": " + NumberOrNull(FormatValue(site.latitude)) +
-                       ", \"declination\": " + NumberOrNull(FormatTenths(site.declination)) +
+                       ", \"declination\": " + NumberOrNull(FiniteTenths(site.declination)) +
                        ", \"magneticModelCovers\": " + (site.modelCovers ? "true" : "false") +
                        "},\n  \"satellites\": [";
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -341,9 +337,10 @@ std::string WriteJsonTable(const PrintSite &site, const std::vector<PrintRow> &r
                 ", \"elevation\": " + NumberOrNull(r.elevation) +
                 ", \"azimuth\": " + JsonString(datafile::GbkToUtf8(r.azimuth)) +
                 ", \"bearing\": " + NumberOrNull(FormatDegrees(r.bearing)) +
-                ", \"compass\": " + NumberOrNull(FormatTenths(r.compass)) +
-                ", \"declination\": " + NumberOrNull(FormatTenths(site.declination)) +
-                ", \"polarization\": " + NumberOrNull(r.polarization) + "}";
+                ", \"compass\": " + NumberOrNull(FiniteTenths(r.compass)) +
+                ", \"declination\": " + NumberOrNull(FiniteTenths(site.declination)) +
+                ", \"polarization\": " + NumberOrNull(r.polarization) +
+                ", \"circular\": " + (r.circular ? "true" : "false") + "}";
     }
     json += std::string(rows.empty() ? "" : "\n  ") + "]\n}\n";
     if (!gbk)
@@ -392,7 +389,7 @@ int PrintResults(const PrintRequest &request, std::string &output, std::string &
                                "quorvel: the magnetic model (WMM2025) covers 2025 to 2030 only; the declination "
                                "for this date is not reliable\n",
                                request.gbk);
-    const std::vector<PrintRow> rows = ComputePrintRows(entries, site);
+    const std::vector<PrintRow> rows = ComputePrintRows(entries, site, request.circularMarks);
     switch (request.format) {
     case OutputFormat::Text:
         output = WriteTextTable(site, rows, request.gbk);

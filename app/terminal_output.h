@@ -19,8 +19,9 @@ struct PrintRequest {
     bool bySite = false; // site: "longitude,latitude", as typed (UTF-8)
     std::string site;
     OutputFormat format = OutputFormat::Text;
-    bool gbk = false;            // GBK with CR LF; otherwise UTF-8 with LF
-    double decimalYear = 2026.0; // the date of the magnetic declination
+    bool gbk = false;               // GBK with CR LF; otherwise UTF-8 with LF
+    double decimalYear = 2026.0;    // the date of the magnetic declination
+    std::vector<int> circularMarks; // longitudes in tenths the user has marked as circular
 };
 
 // Exit status of a request that could not be answered.
@@ -49,6 +50,7 @@ struct PrintRow {
     double bearing;        // clockwise from true north
     double compass;        // clockwise from magnetic north, to a tenth
     std::string elevation, azimuth, polarization; // the table's three cells (GBK)
+    bool circular;                                // circular polarization: the feed needs no turn
 };
 
 // Whether the file can be read for an answer: it must be there and be
@@ -61,7 +63,8 @@ std::optional<PrintRefusal> CheckPrintFile(const std::string &path);
 std::optional<PrintRefusal> ResolvePrintSite(const PrintRequest &request, PrintSite &site);
 
 // The rows of the satellites seen from the site that ResolvePrintSite set.
-std::vector<PrintRow> ComputePrintRows(const std::vector<SatelliteEntry> &entries, const PrintSite &site);
+std::vector<PrintRow> ComputePrintRows(const std::vector<SatelliteEntry> &entries, const PrintSite &site,
+                                       const std::vector<int> &circularMarks);
 
 // The answer in each format, in the terminal's encoding (GBK with CR LF, or
 // UTF-8 with LF).

@@ -85,7 +85,7 @@ LineSyntax ClassifyLine(std::string_view line, bool utf8)
     if (line[i] == '[') {
         std::size_t j = i + 1;
         while (j < line.size() && line[j] != ']')
-            j += !utf8 && IsGbkLeadByte(static_cast<unsigned char>(line[j])) && j + 1 < line.size() ? 2 : 1;
+            j += utf8 ? 1 : GbkCharLength(line, j);
         j = std::min(j, line.size());
         const std::string_view name = Trim(line.substr(i + 1, j - (i + 1)));
         syntax.kind = LineKind::Section;
@@ -118,16 +118,15 @@ bool NamesEqual(std::string_view a, std::string_view b, bool utf8)
 {
     if (a.size() != b.size())
         return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
+    for (std::size_t i = 0; i < a.size();) {
         if (a[i] != b[i] && Lower(a[i]) != Lower(b[i]))
             return false;
-        // The byte after a GBK lead byte is the second half of a character
-        // and must match exactly.
-        if (!utf8 && IsGbkLeadByte(static_cast<unsigned char>(a[i])) && i + 1 < a.size()) {
-            ++i;
-            if (a[i] != b[i])
-                return false;
-        }
+        // The bytes after a GBK lead byte are the rest of a character and
+        // must match exactly.
+        const std::size_t n = utf8 ? 1 : GbkCharLength(a, i);
+        if (a.compare(i + 1, n - 1, b, i + 1, n - 1) != 0)
+            return false;
+        i += n;
     }
     return true;
 }
@@ -385,11 +384,11 @@ std::string ProfileFile::ToFile(std::string_view gbk) const
 std::string ProfileFile::Fold(std::string_view name) const
 {
     std::string folded(name);
-    for (std::size_t i = 0; i < folded.size(); ++i) {
-        if (!utf8_ && IsGbkLeadByte(static_cast<unsigned char>(folded[i])) && i + 1 < folded.size())
-            ++i;
-        else
+    for (std::size_t i = 0; i < folded.size();) {
+        const std::size_t n = utf8_ ? 1 : GbkCharLength(folded, i);
+        if (n == 1)
             folded[i] = Lower(folded[i]);
+        i += n;
     }
     return folded;
 }

@@ -2,7 +2,8 @@
 // program empties it and hands it a CF_TEXT block; closing puts that text on
 // the desktop's clipboard twice: as Unicode (UTF-8) text for every program,
 // with the desktop's line breaks, and as the original GBK bytes under
-// "text/plain;charset=GBK" for programs that ask for them.
+// "text/plain;charset=GBK" for programs that ask for them. A CF_HTML block
+// handed beside it goes out as text/html in UTF-8.
 #include "platform/clipboard.h"
 
 #include "platform/gbk.h"
@@ -19,7 +20,8 @@ struct ClipboardState {
     bool open = false;
     bool emptied = false;
     HWND owner = nullptr;
-    HGLOBAL text = nullptr; // the block handed over, until the clipboard closes
+    HGLOBAL text = nullptr; // the blocks handed over, until the clipboard closes
+    HGLOBAL html = nullptr;
 };
 
 ClipboardState Clipboard;
@@ -37,13 +39,18 @@ std::string BlockText(HGLOBAL block)
     return text;
 }
 
-void Publish(const std::string &gbk)
+void Publish(const std::string *gbk, const std::string *htmlFragment)
 {
     auto *mime = new QMimeData;
-    QString text = GbkToUnicode(gbk);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    mime->setText(text);
-    mime->setData(QStringLiteral("text/plain;charset=GBK"), QByteArray(gbk.data(), qsizetype(gbk.size())));
+    if (gbk) {
+        QString text = GbkToUnicode(*gbk);
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        mime->setText(text);
+        mime->setData(QStringLiteral("text/plain;charset=GBK"), QByteArray(gbk->data(), qsizetype(gbk->size())));
+    }
+    if (htmlFragment)
+        mime->setHtml(QStringLiteral("<html><head><meta charset=\"utf-8\"></head><body>\n") +
+                      GbkToUnicode(*htmlFragment) + QStringLiteral("\n</body></html>\n"));
     QApplication::clipboard()->setMimeData(mime, QClipboard::Clipboard);
 }
 
@@ -65,20 +72,23 @@ BOOL EmptyClipboard()
     if (!Clipboard.open)
         return FALSE;
     GlobalFree(Clipboard.text);
+    GlobalFree(Clipboard.html);
     Clipboard.text = nullptr;
+    Clipboard.html = nullptr;
     Clipboard.emptied = true;
     return TRUE;
 }
 
 // Takes the block (it belongs to the clipboard from now on) and returns it;
 // returns nullptr, leaving the block with the caller, when the clipboard is
-// not open and emptied or the format is not text.
+// not open and emptied or the format is neither text nor HTML.
 HGLOBAL SetClipboardData(UINT format, HGLOBAL block)
 {
-    if (!Clipboard.open || !Clipboard.emptied || format != CF_TEXT || !block)
+    if (!Clipboard.open || !Clipboard.emptied || (format != CF_TEXT && format != CF_HTML) || !block)
         return nullptr;
-    GlobalFree(Clipboard.text);
-    Clipboard.text = block;
+    HGLOBAL &held = format == CF_TEXT ? Clipboard.text : Clipboard.html;
+    GlobalFree(held);
+    held = block;
     return block;
 }
 
@@ -87,13 +97,17 @@ BOOL CloseClipboard()
     if (!Clipboard.open)
         return FALSE;
     if (Clipboard.emptied) {
-        if (Clipboard.text)
-            Publish(BlockText(Clipboard.text));
-        else
+        if (Clipboard.text || Clipboard.html) {
+            const std::string text = Clipboard.text ? BlockText(Clipboard.text) : std::string();
+            const std::string html = Clipboard.html ? BlockText(Clipboard.html) : std::string();
+            Publish(Clipboard.text ? &text : nullptr, Clipboard.html ? &html : nullptr);
+        } else {
             QApplication::clipboard()->clear(QClipboard::Clipboard);
+        }
     }
     // The desktop's clipboard has its own copy now.
     GlobalFree(Clipboard.text);
+    GlobalFree(Clipboard.html);
     Clipboard = ClipboardState{};
     return TRUE;
 }

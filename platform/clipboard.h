@@ -12,6 +12,9 @@ enum : UINT {
     GMEM_MOVEABLE = 0x2,
     GMEM_ZEROINIT = 0x40,
     CF_TEXT = 1, // GBK text ending with a zero byte
+    // An HTML fragment in GBK ending with a zero byte; the desktop gets it
+    // as a whole HTML document in UTF-8 (text/html).
+    CF_HTML = 0xC000,
 };
 
 HGLOBAL GlobalAlloc(UINT flags, std::size_t bytes);
@@ -22,7 +25,8 @@ std::size_t GlobalSize(HGLOBAL block);
 // How many blocks are allocated and not yet freed (the clipboard's included).
 std::size_t GlobalBlocksInUse();
 
-// The clipboard holds one text at a time; opening fails while it is open.
+// The clipboard holds one text and one HTML fragment at a time; opening
+// fails while it is open.
 BOOL OpenClipboard(HWND owner);
 BOOL EmptyClipboard();
 HGLOBAL SetClipboardData(UINT format, HGLOBAL block);

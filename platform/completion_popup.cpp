@@ -47,6 +47,7 @@ public:
     }
 
     CompletionSource source = nullptr;
+    CompletionCheck usable = nullptr;
 
     void Show(const std::vector<std::string> &suggestions)
     {
@@ -138,6 +139,13 @@ protected:
         const int current = list_->currentRow();
         const int count = list_->count();
         const bool entered = current >= 0;
+        if (event->type() == QEvent::KeyPress && !entered && !(k->modifiers() & Qt::ShiftModifier) &&
+            TakesFirstBeforeKey(k->key(), count)) {
+            // The field takes the suggestion, and the key goes on as it
+            // would: Enter to the dialog, Tab to the next field.
+            Take(0);
+            return false;
+        }
         bool ours = false;
         switch (k->key()) {
         case Qt::Key_Down:
@@ -184,6 +192,21 @@ protected:
     }
 
 private:
+    // Enter on a text the field cannot use, or Tab with one suggestion:
+    // the key takes the first suggestion before it does what it does.
+    bool TakesFirstBeforeKey(int key, int count) const
+    {
+        if (count <= 0 || !IsLiveWindow(edit_))
+            return false;
+        if (key == Qt::Key_Tab)
+            return count == 1;
+        if ((key != Qt::Key_Return && key != Qt::Key_Enter) || !usable)
+            return false;
+        char text[256];
+        GetWindowText(edit_, text, sizeof text);
+        return !usable(text);
+    }
+
     // The list is made when there is first something to show: most windows
     // never show one, and a window of its own costs start-up time.
     void MakeList()
@@ -198,6 +221,9 @@ private:
         list_->setUniformItemSizes(true);
         list_->setFont(line_->font());
         list_->setObjectName(QStringLiteral("completion"));
+        // A window of its own, named for what it holds rather than after the
+        // dialog it stands on.
+        list_->setWindowTitle(QStringLiteral(u"候选地名"));
         QObject::connect(list_, &QListWidget::itemClicked, this,
                          [this](QListWidgetItem *item) { Take(list_->row(item)); });
     }
@@ -244,10 +270,18 @@ private:
 
 } // namespace
 
-void AttachCompletion(HWND edit, CompletionSource source)
+void AttachCompletion(HWND edit, CompletionSource source, CompletionCheck usable)
 {
-    if (CompletionPopup *p = CompletionPopup::Of(edit, true))
+    if (CompletionPopup *p = CompletionPopup::Of(edit, true)) {
         p->source = source;
+        p->usable = usable;
+    }
+}
+
+void CloseCompletion(HWND edit)
+{
+    if (CompletionPopup *p = CompletionPopup::Of(edit, false))
+        p->Hide();
 }
 
 std::vector<std::string> ShownCompletion(HWND edit, int *current)

@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QPointer>
 
+#include <algorithm>
+
 #include <vector>
 
 namespace {
@@ -46,13 +48,16 @@ public:
     {
         bytes_ = bytes;
         place_ = place;
+        // The note keeps its place when either moves.
+        if (beside && beside != beside_)
+            beside->installEventFilter(this);
         beside_ = beside;
         if (bytes.empty()) {
             hide();
             return;
         }
         setText(GbkToUnicode(bytes));
-        if (place == NotePlace::LeftOf) {
+        if (place != NotePlace::Below) {
             // Style sheets know no tooltip roles of the palette, so the
             // colours are written out; the note covers what lies under it.
             const QPalette &p = palette();
@@ -64,6 +69,9 @@ public:
             setStyleSheet(QString());
             setForegroundRole(QPalette::Link);
         }
+        // Plain text paints only its letters, which may come close to what
+        // lies around them.
+        setAutoFillBackground(place != NotePlace::Below);
         Place();
         show();
         raise();
@@ -84,18 +92,57 @@ private:
     {
         if (!control_ || bytes_.empty())
             return;
+        const QString whole = GbkToUnicode(bytes_);
+        setText(whole);
         adjustSize();
         const QRect c = control_->geometry();
-        const QSize s = sizeHint();
+        QSize s = sizeHint();
         QRect r;
-        if (place_ == NotePlace::LeftOf) {
+        if (place_ == NotePlace::RightOf) {
+            const int left = c.right() + 3;
+            const int room = (beside_ ? beside_->geometry().left() - 2 : parentWidget()->width() - 2) - left;
+            if (s.width() > room && room > 0) {
+                // The frame and padding stay; the text gives way.
+                const int chrome = s.width() - fontMetrics().horizontalAdvance(whole);
+                setText(fontMetrics().elidedText(whole, Qt::ElideRight, room - chrome));
+                s.setWidth(room);
+            }
+            r = QRect(left, c.center().y() - s.height() / 2, s.width(), s.height());
+        } else if (place_ == NotePlace::LeftOf) {
             const int right = (beside_ ? beside_->geometry().left() : c.left()) - 2;
             r = QRect(right - s.width(), c.center().y() - s.height() / 2, s.width(), s.height());
         } else {
             r = QRect(c.center().x() - s.width() / 2, c.bottom() + 1, s.width(), s.height());
-            // Kept inside the client area.
-            if (r.right() > parentWidget()->width() - 2)
+            if (beside_) {
+                // Inside the frame: moved in from its sides, and the
+                // letters (not the taller line) centred between the control
+                // and the frame's foot, in a smaller type where the room
+                // there is less than the letters need.
+                const QRect inside = beside_->geometry().adjusted(3, 0, -3, -2);
+                const int bandTop = c.bottom() + 1, band = inside.bottom() - bandTop + 1;
+                QFont type = parentWidget()->font();
+                for (;;) {
+                    setFont(type);
+                    if (QFontMetrics(type).tightBoundingRect(text()).height() <= band || type.pointSizeF() <= 7)
+                        break;
+                    type.setPointSizeF(type.pointSizeF() - 0.5);
+                }
+                adjustSize();
+                s = sizeHint();
+                r.setSize(s);
+                r.moveLeft(c.center().x() - s.width() / 2);
+                if (r.right() > inside.right())
+                    r.moveRight(inside.right());
+                if (r.left() < inside.left())
+                    r.moveLeft(inside.left());
+                const QFontMetrics m = fontMetrics();
+                const QRect ink = m.tightBoundingRect(text());
+                const int inkOffset = (s.height() - m.height()) / 2 + m.ascent() + ink.top();
+                r.moveTop(bandTop + std::max(0, (band - ink.height()) / 2) - inkOffset);
+            } else if (r.right() > parentWidget()->width() - 2) {
+                // Kept inside the client area.
                 r.moveRight(parentWidget()->width() - 2);
+            }
         }
         if (r.left() < 0)
             r.moveLeft(0);

@@ -165,7 +165,7 @@ std::size_t GbkCutPoint(std::string_view text, std::size_t maxBytes)
         return text.size();
     std::size_t i = 0;
     while (i < maxBytes) {
-        const std::size_t unit = IsGbkPair(text, i) ? 2 : 1;
+        const std::size_t unit = GbkCharLength(text, i);
         if (i + unit > maxBytes)
             break;
         i += unit;

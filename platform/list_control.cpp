@@ -332,6 +332,11 @@ struct ListObject : WindowObject {
                     return r;
             return -1;
         }
+        case LVM_ENSUREVISIBLE:
+            if (!ValidRow(int(wParam)))
+                return FALSE;
+            view->scrollTo(model->index(int(wParam), 0), QAbstractItemView::EnsureVisible);
+            return TRUE;
         case LVM_GETSELECTEDCOUNT: {
             int n = 0;
             for (int r = 0; r < Count(); ++r)

@@ -35,9 +35,19 @@ public:
     DimmingDelegate(QAbstractItemDelegate *inner, QObject *parent) : QStyledItemDelegate(parent), inner_(inner) {}
 
     ListRowTest dimmed = nullptr;
+    ListRowTint tinted = nullptr;
+
+    // The text a tinted row gives, empty for any other row.
+    QString TintOf(int row) const
+    {
+        const char *tip = tinted ? tinted(row) : nullptr;
+        return tip && *tip ? GbkToUnicode(tip) : QString();
+    }
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
+        if (tinted && !(option.state & QStyle::State_Selected) && !TintOf(index.row()).isEmpty())
+            painter->fillRect(option.rect, QColor(255, 226, 176));
         if (dimmed && dimmed(index.row())) {
             QStyleOptionViewItem o(option);
             const QColor grey = o.palette.color(QPalette::Disabled, QPalette::Text);
@@ -91,12 +101,14 @@ public:
 
     void SetDimmed(ListRowTest test, const QString &tip)
     {
-        if (!delegate_) {
-            delegate_ = new DimmingDelegate(view_->itemDelegate(), view_);
-            view_->setItemDelegate(delegate_);
-        }
-        delegate_->dimmed = test;
+        Delegate()->dimmed = test;
         dimTip_ = tip;
+        view_->viewport()->update();
+    }
+
+    void SetTinted(ListRowTint tint)
+    {
+        Delegate()->tinted = tint;
         view_->viewport()->update();
     }
 
@@ -123,6 +135,28 @@ private:
     bool reporting_ = false;
     DimmingDelegate *delegate_ = nullptr;
     QString dimTip_;
+
+    DimmingDelegate *Delegate()
+    {
+        if (!delegate_) {
+            delegate_ = new DimmingDelegate(view_->itemDelegate(), view_);
+            view_->setItemDelegate(delegate_);
+            // A change of some cells can change whether their row is dimmed
+            // or tinted, so the whole row is drawn again, not only the
+            // changed cells.
+            connect(view_->model(), &QAbstractItemModel::dataChanged, this,
+                    [this](const QModelIndex &top, const QModelIndex &bottom) { RepaintRows(top.row(), bottom.row()); });
+        }
+        return delegate_;
+    }
+
+    void RepaintRows(int top, int bottom)
+    {
+        const QAbstractItemModel *model = view_->model();
+        const QRect first = view_->visualRect(model->index(top, 0));
+        const QRect last = view_->visualRect(model->index(bottom, 0));
+        view_->viewport()->update(QRect(0, first.top(), view_->viewport()->width(), last.bottom() - first.top() + 1));
+    }
 
     // Sends a notification; TRUE when the dialog acted on it.
     LRESULT Send(NotifyHeader &header) { return IsLiveWindow(list_) ? list_->NotifyDialog(header) : 0; }
@@ -200,6 +234,9 @@ private:
                 lines << text;
             if (delegate_ && delegate_->dimmed && delegate_->dimmed(i.row()) && !dimTip_.isEmpty())
                 lines << dimTip_;
+            if (delegate_)
+                if (const QString tint = delegate_->TintOf(i.row()); !tint.isEmpty())
+                    lines << tint;
         }
         if (lines.isEmpty()) {
             QToolTip::hideText();
@@ -250,6 +287,12 @@ void SetListDimmedRows(HWND list, ListRowTest dimmed, const char *tip)
 {
     if (ListExtras *e = ListExtras::Of(list))
         e->SetDimmed(dimmed, GbkToUnicode(tip ? tip : ""));
+}
+
+void SetListTintedRows(HWND list, ListRowTint tint)
+{
+    if (ListExtras *e = ListExtras::Of(list))
+        e->SetTinted(tint);
 }
 
 void SetListColumnTip(HWND list, int column, const char *tip)

@@ -53,6 +53,12 @@ void SetListSortArrow(HWND list, int column, bool ascending);
 using ListRowTest = bool (*)(int row);
 void SetListDimmedRows(HWND list, ListRowTest dimmed, const char *tip);
 
+// Rows for which tint(row) gives a text (GBK, not empty) are drawn on a
+// warm tinted background, apart from the dimmed ones, and that text is their
+// tip. Asked afresh each time a row is drawn, as the dimmed rows are.
+using ListRowTint = const char *(*)(int row);
+void SetListTintedRows(HWND list, ListRowTint tint);
+
 // The tip of a column title (GBK).
 void SetListColumnTip(HWND list, int column, const char *tip);
 

@@ -1,15 +1,26 @@
 // The pointing view's window: the layout of its four drawings, their
-// painting with QPainter, the offset-angle box and its setting.
+// painting with QPainter, the editing of the horizon profile in the sky and
+// in the list beside it, the offset-angle box and the settings.
 #include "platform/pointing_view.h"
 #include "platform/pointing_view_qt.h"
 
 #include "platform/gbk.h"
 #include "platform/qt_bridge.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -20,7 +31,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
+#include <utility>
 
 namespace {
 
@@ -32,8 +45,15 @@ const QColor TrueColour(20, 20, 20);
 const QColor ArcColour(150, 150, 150);
 const QColor SatelliteColour(30, 130, 60);
 const QColor GridColour(215, 215, 215);
+const QColor HorizonFill(150, 120, 90, 120);
+const QColor HorizonEdge(110, 80, 50);
+const QColor HiddenColour(215, 110, 0);
 
 const char *const SettingsOffsetKey = "pointing/offsetAngle";
+const char *const SettingsMountKey = "pointing/mountHeight";
+const char *const SettingsHorizonGroup = "horizon/";
+constexpr double MostMountHeight = 1000;
+const char *const SettingsCircularKey = "pointing/circularSatellites";
 
 QSettings &Settings()
 {
@@ -71,6 +91,43 @@ double PointingLayout::SkyY(double elevation) const
 {
     return skyPlot.y + skyPlot.height - elevation / 90 * skyPlot.height;
 }
+
+double PointingLayout::SkyBearing(double x) const
+{
+    const double rel = skyPlot.width > 0 ? (x - skyPlot.x) / skyPlot.width * 180 - 90 : 0;
+    const double bearing = std::fmod(rel + (southernSite ? 0.0 : 180.0) + 720, 360.0);
+    return bearing == 360 ? 0 : bearing;
+}
+
+double PointingLayout::SkyElevation(double y) const
+{
+    return skyPlot.height > 0 ? (skyPlot.y + skyPlot.height - y) / skyPlot.height * 90 : 0;
+}
+
+namespace {
+
+// The stretches of the sky view an obstacle covers, as pairs of x: the view
+// shows half the circle, so a range may be cut at its sides, lie outside it
+// or (through the back of the view) come in on both sides.
+std::vector<std::pair<double, double>> ObstacleStretches(const PointingLayout &layout, const PointingObstacle &o)
+{
+    std::vector<std::pair<double, double>> stretches;
+    const double facing = layout.southernSite ? 0 : 180;
+    double span = o.to - o.from;
+    if (span < 0)
+        span += 360;
+    const double start = FacingOffset(o.from, layout.southernSite);
+    for (double turn : {-360.0, 0.0, 360.0}) {
+        const double a = std::max(start + turn, -90.0), b = std::min(start + turn + span, 90.0);
+        if (a <= b)
+            stretches.emplace_back(layout.SkyX(facing + a), layout.SkyX(facing + b));
+    }
+    return stretches;
+}
+
+double RoundedTenth(double value) { return std::round(value * 10) / 10; }
+
+} // namespace
 
 PointingLayout LayOutPointingScene(const PointingScene &scene, double width, double height, double lineHeight)
 {
@@ -138,6 +195,8 @@ public:
     {
         setMinimumSize(640, 480);
         setAttribute(Qt::WA_OpaquePaintEvent);
+        setMouseTracking(true);
+        setFocusPolicy(Qt::ClickFocus);
     }
 
     QSize sizeHint() const override { return {760, 560}; }
@@ -146,6 +205,13 @@ public:
     PointingLayout layout;
     std::vector<std::string> texts;
 
+    // The horizon profile as the user is editing it, the chosen obstacle,
+    // and what to call once an edit or a choice is made.
+    std::vector<PointingObstacle> obstacles;
+    int selected = -1;
+    bool dragging = false;
+    std::function<void()> edited, chosen;
+
 protected:
     void paintEvent(QPaintEvent *) override
     {
@@ -153,8 +219,174 @@ protected:
         Paint(painter);
     }
 
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        if (event->button() != Qt::LeftButton)
+            return QWidget::mousePressEvent(event);
+        const QPointF at = event->position();
+        const Hit hit = HitTest(at);
+        if (hit.obstacle < 0 && !InPlot(at, 0))
+            return QWidget::mousePressEvent(event);
+        setFocus(Qt::MouseFocusReason);
+        press_ = at;
+        grip_ = hit.grip;
+        changed_ = false;
+        dragging = hit.grip != Grip::None || hit.obstacle < 0;
+        Choose(hit.obstacle);
+        if (hit.obstacle < 0)
+            grip_ = Grip::New;
+    }
+
+    void mouseMoveEvent(QMouseEvent *event) override
+    {
+        const QPointF at = event->position();
+        if (!dragging) {
+            const Grip grip = HitTest(at).grip;
+            setCursor(grip == Grip::From || grip == Grip::To ? Qt::SizeHorCursor
+                      : grip == Grip::Top                    ? Qt::SizeVerCursor
+                      : InPlot(at, 0)                        ? Qt::CrossCursor
+                                                             : Qt::ArrowCursor);
+            return;
+        }
+        const PointingRect &plot = layout.skyPlot;
+        const double x = std::clamp(at.x(), plot.x, plot.x + plot.width);
+        const double elevation = std::clamp(RoundedTenth(layout.SkyElevation(at.y())), 0.0, 90.0);
+        if (grip_ == Grip::New) {
+            // A drag too short to mean a range draws nothing.
+            if (std::fabs(x - press_.x()) < 3 && !changed_)
+                return;
+            const double pressX = std::clamp(press_.x(), plot.x, plot.x + plot.width);
+            const double top =
+                std::max(elevation, std::clamp(RoundedTenth(layout.SkyElevation(press_.y())), 0.0, 90.0));
+            const PointingObstacle drawn{RoundedTenth(layout.SkyBearing(std::min(x, pressX))),
+                                         RoundedTenth(layout.SkyBearing(std::max(x, pressX))), top};
+            if (!changed_) {
+                obstacles.push_back(drawn);
+                selected = int(obstacles.size()) - 1;
+                if (chosen)
+                    chosen();
+            } else {
+                obstacles[std::size_t(selected)] = drawn;
+            }
+        } else if (selected >= 0) {
+            PointingObstacle &o = obstacles[std::size_t(selected)];
+            if (grip_ == Grip::From)
+                o.from = RoundedTenth(layout.SkyBearing(x));
+            else if (grip_ == Grip::To)
+                o.to = RoundedTenth(layout.SkyBearing(x));
+            else
+                o.top = elevation;
+        }
+        changed_ = true;
+        update();
+    }
+
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() != Qt::LeftButton || !dragging)
+            return QWidget::mouseReleaseEvent(event);
+        dragging = false;
+        if (changed_ && edited)
+            edited();
+    }
+
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier && selected >= 0)
+            DeleteSelected();
+        else
+            QWidget::keyPressEvent(event);
+    }
+
+    void contextMenuEvent(QContextMenuEvent *event) override
+    {
+        const Hit hit = HitTest(event->pos());
+        if (event->reason() == QContextMenuEvent::Mouse && hit.obstacle >= 0)
+            Choose(hit.obstacle);
+        QMenu menu(this);
+        QAction *remove = menu.addAction(QStringLiteral(u"删除遮挡物(&D)") + u'\t' + QStringLiteral("Del"));
+        remove->setEnabled(selected >= 0);
+        if (menu.exec(event->globalPos()) == remove)
+            DeleteSelected();
+    }
+
+public:
+    void DeleteSelected()
+    {
+        if (selected < 0 || selected >= int(obstacles.size()))
+            return;
+        obstacles.erase(obstacles.begin() + selected);
+        selected = -1;
+        update();
+        if (chosen)
+            chosen();
+        if (edited)
+            edited();
+    }
+
 private:
     double lineHeight_ = 16;
+
+    enum class Grip { None, New, From, To, Top };
+    struct Hit {
+        int obstacle = -1;
+        Grip grip = Grip::None;
+    };
+    QPointF press_;
+    Grip grip_ = Grip::None;
+    bool changed_ = false;
+
+    bool InPlot(QPointF at, double slack) const
+    {
+        const PointingRect &p = layout.skyPlot;
+        return at.x() >= p.x - slack && at.x() <= p.x + p.width + slack && at.y() >= p.y - slack &&
+               at.y() <= p.y + p.height + slack;
+    }
+
+    void Choose(int obstacle)
+    {
+        if (obstacle == selected)
+            return;
+        selected = obstacle;
+        update();
+        if (chosen)
+            chosen();
+    }
+
+    // The obstacle under a point and the part of it: an end (within a few
+    // pixels of a side that is not cut by the view's edge), its top, or
+    // inside. The chosen obstacle comes first, then the last drawn.
+    Hit HitTest(QPointF at) const
+    {
+        constexpr double Reach = 5;
+        std::vector<int> order;
+        if (selected >= 0 && selected < int(obstacles.size()))
+            order.push_back(selected);
+        for (int i = int(obstacles.size()) - 1; i >= 0; --i)
+            if (i != selected)
+                order.push_back(i);
+        const PointingRect &plot = layout.skyPlot;
+        for (int i : order) {
+            const PointingObstacle &o = obstacles[std::size_t(i)];
+            const double topY = layout.SkyY(o.top), footY = layout.SkyY(0);
+            if (at.y() < topY - Reach || at.y() > footY + Reach)
+                continue;
+            for (const auto &[x0, x1] : ObstacleStretches(layout, o)) {
+                if (at.x() < x0 - Reach || at.x() > x1 + Reach)
+                    continue;
+                const bool fromShown = x0 > plot.x + 0.5, toShown = x1 < plot.x + plot.width - 0.5;
+                if (fromShown && std::fabs(at.x() - x0) <= Reach && (!toShown || at.x() - x0 <= x1 - at.x()))
+                    return {i, Grip::From};
+                if (toShown && std::fabs(at.x() - x1) <= Reach)
+                    return {i, Grip::To};
+                if (std::fabs(at.y() - topY) <= Reach)
+                    return {i, Grip::Top};
+                if (at.x() >= x0 && at.x() <= x1 && at.y() >= topY)
+                    return {i, Grip::None};
+            }
+        }
+        return {};
+    }
 
     void Text(QPainter &p, const QRectF &box, int flags, const std::string &gbk)
     {
@@ -334,13 +566,22 @@ private:
         p.setPen(QPen(ArcColour, 2));
         p.drawPath(arc);
 
-        // Every satellite above the horizon; the selected one last, on top.
-        p.setPen(Qt::NoPen);
-        p.setBrush(SatelliteColour);
+        PaintHorizon(p);
+
+        // Every satellite above the horizon, a hidden one as a crossed ring;
+        // the selected one last, on top.
         for (std::size_t i = 0; i < scene.satellites.size(); ++i)
-            if (layout.satelliteShown[i] && !scene.satellites[i].selected)
-                p.drawEllipse(QPointF(layout.satelliteX[i], layout.satelliteY[i]), 3, 3);
-        p.setBrush(Qt::NoBrush);
+            if (layout.satelliteShown[i] && !scene.satellites[i].selected) {
+                const QPointF at(layout.satelliteX[i], layout.satelliteY[i]);
+                if (scene.satellites[i].hidden) {
+                    HiddenMark(p, at, 4.5);
+                    continue;
+                }
+                p.setPen(Qt::NoPen);
+                p.setBrush(SatelliteColour);
+                p.drawEllipse(at, 3, 3);
+                p.setBrush(Qt::NoBrush);
+            }
         for (std::size_t i = 0; i < scene.satellites.size(); ++i)
             if (layout.satelliteShown[i] && scene.satellites[i].selected) {
                 const QPointF at(layout.satelliteX[i], layout.satelliteY[i]);
@@ -350,9 +591,51 @@ private:
                 p.setBrush(Qt::NoBrush);
                 p.setPen(QPen(DishColour, 2));
                 p.drawEllipse(at, 8, 8);
+                if (scene.satellites[i].hidden)
+                    HiddenMark(p, at, 11);
+                p.setPen(DishColour);
                 const QRectF box(at.x() - 120, at.y() - 8 - lineHeight_ * 1.2, 240, lineHeight_);
                 Text(p, box, Qt::AlignCenter, scene.satelliteName);
             }
+    }
+
+    void HiddenMark(QPainter &p, QPointF at, double r)
+    {
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(HiddenColour, 1.8));
+        p.drawEllipse(at, r, r);
+        const double d = r * 0.7;
+        p.drawLine(at + QPointF(-d, -d), at + QPointF(d, d));
+        p.drawLine(at + QPointF(-d, d), at + QPointF(d, -d));
+    }
+
+    // The profile as one filled silhouette standing on the horizon, the
+    // chosen obstacle outlined with its ends marked.
+    void PaintHorizon(QPainter &p)
+    {
+        QPainterPath silhouette;
+        silhouette.setFillRule(Qt::WindingFill);
+        for (const PointingObstacle &o : obstacles)
+            for (const auto &[x0, x1] : ObstacleStretches(layout, o))
+                silhouette.addRect(QRectF(QPointF(x0 - (x1 - x0 < 2 ? 1 : 0), layout.SkyY(o.top)),
+                                          QPointF(std::max(x1, x0 + 1), layout.SkyY(0))));
+        if (silhouette.isEmpty())
+            return;
+        const QPainterPath outline = silhouette.simplified();
+        p.setPen(QPen(HorizonEdge, 1.2));
+        p.setBrush(HorizonFill);
+        p.drawPath(outline);
+        p.setBrush(Qt::NoBrush);
+        if (selected < 0 || selected >= int(obstacles.size()))
+            return;
+        const PointingObstacle &o = obstacles[std::size_t(selected)];
+        p.setPen(QPen(DishColour, 1.6, Qt::DashLine));
+        for (const auto &[x0, x1] : ObstacleStretches(layout, o)) {
+            const QRectF box(QPointF(x0, layout.SkyY(o.top)), QPointF(x1, layout.SkyY(0)));
+            p.drawRect(box);
+            p.fillRect(QRectF(x0 - 2.5, box.center().y() - 6, 5, 12), DishColour);
+            p.fillRect(QRectF(x1 - 2.5, box.center().y() - 6, 5, 12), DishColour);
+        }
     }
 
     void Paint(QPainter &p)
@@ -388,8 +671,12 @@ struct PointingWindowObject {
     bool closed = false; // closed by the user or the program; freed soon after
     PointingCanvasWidget *canvas = nullptr;
     QDoubleSpinBox *offset = nullptr;
+    QCheckBox *circular = nullptr;
     PointingSceneProc sceneNeeded = nullptr;
     bool requested = false; // a call of sceneNeeded is on its way
+    PointingHorizonProcs horizonProcs;
+    PointingHorizonWidgets horizon;
+    bool filling = false; // the horizon's widgets are being set from the profile
 };
 
 namespace {
@@ -436,6 +723,170 @@ void PlaceBeside(QWidget *window, QWidget *owner)
     window->move(x, y);
 }
 
+QString Tenth(double value) { return QString::number(value, 'f', 1); }
+
+QDoubleSpinBox *DegreeBox(QWidget *parent, double most, const char16_t *suffix)
+{
+    auto *box = new QDoubleSpinBox(parent);
+    box->setRange(0, most);
+    box->setDecimals(1);
+    box->setSingleStep(1);
+    box->setSuffix(QString::fromUtf16(suffix));
+    return box;
+}
+
+// The list, the fields and the buttons as the profile and the chosen
+// obstacle now stand, without reporting the settings as edits.
+void FillHorizonWidgets(PointingWindowObject *object)
+{
+    PointingCanvasWidget *canvas = object->canvas;
+    const PointingHorizonWidgets &h = object->horizon;
+    object->filling = true;
+    h.list->setRowCount(int(canvas->obstacles.size()));
+    for (int row = 0; row < int(canvas->obstacles.size()); ++row) {
+        const PointingObstacle &o = canvas->obstacles[std::size_t(row)];
+        const double values[] = {o.from, o.to, o.top};
+        for (int column = 0; column < 3; ++column) {
+            auto *item = new QTableWidgetItem(Tenth(values[column]) + QChar(0xB0));
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+            h.list->setItem(row, column, item);
+        }
+    }
+    const int chosen = canvas->selected;
+    if (chosen >= 0 && chosen < h.list->rowCount()) {
+        h.list->selectRow(chosen);
+        const PointingObstacle &o = canvas->obstacles[std::size_t(chosen)];
+        h.from->setValue(o.from);
+        h.to->setValue(o.to);
+        h.top->setValue(o.top);
+    } else {
+        h.list->clearSelection();
+    }
+    h.remove->setEnabled(chosen >= 0);
+    QStringList lines;
+    for (const std::string &line : canvas->scene.horizonLines)
+        lines << GbkToUnicode(line);
+    h.lines->setText(lines.join(u'\n'));
+    object->filling = false;
+}
+
+void ReportHorizon(PointingWindowObject *object)
+{
+    FillHorizonWidgets(object);
+    if (object->horizonProcs.changed)
+        object->horizonProcs.changed(object, object->canvas->obstacles);
+}
+
+// The editing beside the sky: the list of obstacles, from and to and the
+// top of the chosen one (or of the next one added), its top from a
+// measurement, and the dish's mounting height.
+QWidget *BuildHorizonPanel(PointingWindowObject *object, QWidget *window)
+{
+    PointingHorizonWidgets &h = object->horizon;
+    auto *panel = new QGroupBox(QStringLiteral(u"地平线遮挡物"), window);
+    h.list = new QTableWidget(0, 3, panel);
+    h.list->setHorizontalHeaderLabels({QStringLiteral(u"从"), QStringLiteral(u"到"), QStringLiteral(u"高")});
+    h.list->verticalHeader()->hide();
+    h.list->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    h.list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    h.list->setSelectionMode(QAbstractItemView::SingleSelection);
+    h.list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    h.list->setToolTip(QStringLiteral(u"在天空图上拖动可画出遮挡物，拖动它的两边或顶边可修改"));
+
+    h.from = DegreeBox(panel, 360, u" 度");
+    h.to = DegreeBox(panel, 360, u" 度");
+    h.top = DegreeBox(panel, 90, u" 度");
+    h.height = DegreeBox(panel, 10000, u" 米");
+    h.distance = DegreeBox(panel, 100000, u" 米");
+    h.mount = DegreeBox(panel, MostMountHeight, u" 米");
+    h.mount->setValue(PointingMountHeight());
+    h.distance->setValue(10);
+    h.add = new QPushButton(QStringLiteral(u"添加(&A)"), panel);
+    h.remove = new QPushButton(QStringLiteral(u"删除(&D)"), panel);
+    h.measure = new QPushButton(QStringLiteral(u"换算高度(&M)"), panel);
+    h.measure->setToolTip(QStringLiteral(u"由楼高和距离算出遮挡物顶部的仰角"));
+    h.lines = new QLabel(panel);
+    h.lines->setWordWrap(true);
+    h.lines->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    auto label = [panel](const char16_t *text, QWidget *buddy) {
+        auto *l = new QLabel(QString::fromUtf16(text), panel);
+        if (buddy)
+            l->setBuddy(buddy);
+        return l;
+    };
+    auto *grid = new QGridLayout;
+    grid->addWidget(label(u"从(&F)", h.from), 0, 0);
+    grid->addWidget(h.from, 0, 1);
+    grid->addWidget(label(u"到(&T)", h.to), 0, 2);
+    grid->addWidget(h.to, 0, 3);
+    grid->addWidget(label(u"高(&H)", h.top), 1, 0);
+    grid->addWidget(h.top, 1, 1);
+    grid->addWidget(label(u"楼高(&B)", h.height), 2, 0);
+    grid->addWidget(h.height, 2, 1);
+    grid->addWidget(label(u"距离(&I)", h.distance), 2, 2);
+    grid->addWidget(h.distance, 2, 3);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(h.add);
+    buttons->addWidget(h.remove);
+    buttons->addWidget(h.measure);
+    auto *mountRow = new QHBoxLayout;
+    mountRow->addWidget(label(u"天线离地(&G)", h.mount));
+    mountRow->addWidget(h.mount, 1);
+
+    auto *column = new QVBoxLayout(panel);
+    column->addWidget(h.list, 1);
+    column->addLayout(grid);
+    column->addLayout(buttons);
+    column->addLayout(mountRow);
+    column->addWidget(h.lines);
+
+    PointingCanvasWidget *canvas = object->canvas;
+    canvas->chosen = [object] { FillHorizonWidgets(object); };
+    canvas->edited = [object] { ReportHorizon(object); };
+    QObject::connect(h.list, &QTableWidget::itemSelectionChanged, panel, [object] {
+        if (object->filling)
+            return;
+        const QList<QTableWidgetSelectionRange> ranges = object->horizon.list->selectedRanges();
+        object->canvas->selected = ranges.isEmpty() ? -1 : ranges.first().topRow();
+        object->canvas->update();
+        FillHorizonWidgets(object);
+    });
+    auto fieldChanged = [object] {
+        PointingCanvasWidget *c = object->canvas;
+        if (object->filling || c->selected < 0 || c->selected >= int(c->obstacles.size()))
+            return;
+        c->obstacles[std::size_t(c->selected)] = {object->horizon.from->value(), object->horizon.to->value(),
+                                                  object->horizon.top->value()};
+        c->update();
+        ReportHorizon(object);
+    };
+    for (QDoubleSpinBox *box : {h.from, h.to, h.top})
+        QObject::connect(box, &QDoubleSpinBox::valueChanged, panel, fieldChanged);
+    QObject::connect(h.add, &QPushButton::clicked, panel, [object] {
+        PointingCanvasWidget *c = object->canvas;
+        c->obstacles.push_back({object->horizon.from->value(), object->horizon.to->value(),
+                                object->horizon.top->value()});
+        c->selected = int(c->obstacles.size()) - 1;
+        c->update();
+        ReportHorizon(object);
+    });
+    QObject::connect(h.remove, &QPushButton::clicked, panel, [object] { object->canvas->DeleteSelected(); });
+    QObject::connect(h.measure, &QPushButton::clicked, panel, [object] {
+        const PointingHorizonWidgets &w = object->horizon;
+        if (object->horizonProcs.topElevation)
+            w.top->setValue(RoundedTenth(
+                object->horizonProcs.topElevation(w.height->value(), w.distance->value(), w.mount->value())));
+    });
+    QObject::connect(h.mount, &QDoubleSpinBox::valueChanged, panel, [object](double value) {
+        SetPointingMountHeight(value);
+        RequestPointingScene(object);
+    });
+    panel->setMinimumWidth(280);
+    return panel;
+}
+
 } // namespace
 
 HPOINTING OpenPointingWindow(HWND owner, PointingSceneProc sceneNeeded)
@@ -464,16 +915,31 @@ HPOINTING OpenPointingWindow(HWND owner, PointingSceneProc sceneNeeded)
     auto *note = new QLabel(QStringLiteral(u"偏馈天线的支架刻度读数为仰角减去偏馈角；正馈天线填 0。"), window);
     note->setWordWrap(true);
 
+    object->circular = new QCheckBox(QStringLiteral(u"圆极化卫星(&C)"), window);
+    object->circular->setToolTip(QStringLiteral(u"圆极化卫星的馈源不用转；选中后记在本用户的设置里"));
+    object->circular->setEnabled(false);
+
     auto *row = new QHBoxLayout;
     row->addWidget(label);
     row->addWidget(object->offset);
     row->addWidget(note, 1);
+    row->addWidget(object->circular);
+    auto *drawings = new QHBoxLayout;
+    drawings->addWidget(object->canvas, 1);
+    drawings->addWidget(BuildHorizonPanel(object, window));
     auto *column = new QVBoxLayout(window);
-    column->addWidget(object->canvas, 1);
+    column->addLayout(drawings, 1);
     column->addLayout(row);
 
     QObject::connect(object->offset, &QDoubleSpinBox::valueChanged, window, [object](double value) {
         SetPointingOffset(value);
+        RequestPointingScene(object);
+    });
+    QObject::connect(object->circular, &QCheckBox::toggled, window, [object](bool checked) {
+        const PointingScene &scene = object->canvas->scene;
+        if (!scene.hasSatellite || scene.circularFixed)
+            return;
+        SetPointingCircularMark(scene.markKey, checked);
         RequestPointingScene(object);
     });
     QObject::connect(window, &QObject::destroyed, [object] {
@@ -496,6 +962,19 @@ void ShowPointingScene(HPOINTING window, const PointingScene &scene)
         return;
     window->window->setWindowTitle(GbkToUnicode(scene.caption));
     window->canvas->scene = scene;
+    {
+        // The box shows the shown satellite's polarization; setting it is
+        // no change by the user.
+        const QSignalBlocker quiet(window->circular);
+        window->circular->setChecked(scene.hasSatellite && scene.circular);
+        window->circular->setEnabled(scene.hasSatellite && !scene.circularFixed);
+    }
+    if (!window->canvas->dragging) {
+        window->canvas->obstacles = scene.obstacles;
+        if (window->canvas->selected >= int(scene.obstacles.size()))
+            window->canvas->selected = -1;
+    }
+    FillHorizonWidgets(window);
     window->canvas->layout = LayOutPointingScene(scene, window->canvas->width(), window->canvas->height(),
                                                  QFontMetricsF(window->canvas->font()).height() * 1.25);
     window->canvas->update();
@@ -535,6 +1014,75 @@ void SetPointingOffset(double offsetDegrees)
     Settings().sync();
 }
 
+void SetPointingHorizonProcs(HPOINTING window, const PointingHorizonProcs &procs)
+{
+    if (window)
+        window->horizonProcs = procs;
+}
+
+double PointingMountHeight()
+{
+    bool ok = false;
+    const double value = Settings().value(QString::fromLatin1(SettingsMountKey), 0.0).toDouble(&ok);
+    return ok && std::isfinite(value) ? std::clamp(value, 0.0, MostMountHeight) : 0.0;
+}
+
+void SetPointingMountHeight(double metres)
+{
+    Settings().setValue(QString::fromLatin1(SettingsMountKey), metres);
+    Settings().sync();
+}
+
+std::string PointingHorizonText(const std::string &site)
+{
+    const QVariant value = Settings().value(QString::fromLatin1(SettingsHorizonGroup) + QString::fromLatin1(site));
+    // Written by hand without quotes, a text with commas reads as a list.
+    const QByteArray text = (value.typeId() == QMetaType::QStringList ? value.toStringList().join(u',')
+                                                                      : value.toString())
+                                .toLatin1();
+    return std::string(text.constData(), std::size_t(text.size()));
+}
+
+void SetPointingHorizonText(const std::string &site, const std::string &text)
+{
+    const QString key = QString::fromLatin1(SettingsHorizonGroup) + QString::fromLatin1(site);
+    if (text.empty())
+        Settings().remove(key);
+    else
+        Settings().setValue(key, QString::fromLatin1(text));
+    Settings().sync();
+}
+
+int SelectedPointingObstacle(HPOINTING window) { return window ? window->canvas->selected : -1; }
+
+PointingHorizonWidgets PointingHorizonControls(HPOINTING window) { return window ? window->horizon : PointingHorizonWidgets{}; }
+
+std::vector<int> PointingCircularMarks()
+{
+    std::vector<int> marks;
+    for (const QString &text : Settings().value(QString::fromLatin1(SettingsCircularKey)).toStringList()) {
+        bool ok = false;
+        const int key = text.toInt(&ok);
+        if (ok)
+            marks.push_back(key);
+    }
+    return marks;
+}
+
+void SetPointingCircularMark(int key, bool circular)
+{
+    std::vector<int> marks = PointingCircularMarks();
+    std::erase(marks, key);
+    if (circular)
+        marks.push_back(key);
+    std::sort(marks.begin(), marks.end());
+    QStringList texts;
+    for (int mark : marks)
+        texts.push_back(QString::number(mark));
+    Settings().setValue(QString::fromLatin1(SettingsCircularKey), texts);
+    Settings().sync();
+}
+
 const PointingLayout &LastPointingLayout(HPOINTING window) { return window->canvas->layout; }
 
 const std::vector<std::string> &LastPointingTexts(HPOINTING window) { return window->canvas->texts; }
@@ -544,3 +1092,5 @@ QWidget *PointingWindowWidget(HPOINTING window) { return window ? window->window
 QWidget *PointingCanvas(HPOINTING window) { return window ? window->canvas : nullptr; }
 
 QDoubleSpinBox *PointingOffsetBox(HPOINTING window) { return window ? window->offset : nullptr; }
+
+QCheckBox *PointingCircularBox(HPOINTING window) { return window ? window->circular : nullptr; }

@@ -19,6 +19,15 @@ struct PointingSatellite {
     double bearing;   // degrees clockwise from true north
     double elevation; // degrees; below zero it is not on the arc
     bool selected;
+    bool hidden = false; // behind an obstacle of the horizon profile
+};
+
+// An obstacle of the site's horizon: the true bearings from `from` clockwise
+// to `to` (through north when `from` is the larger) and the elevation of its
+// top, all in degrees.
+struct PointingObstacle {
+    double from = 0, to = 0, top = 0;
+    bool operator==(const PointingObstacle &) const = default;
 };
 
 struct PointingScene {
@@ -34,6 +43,12 @@ struct PointingScene {
     double mountElevation = 0; // what the inclinometer shows: elevation less the offset angle
     double feedTurn = 0;       // degrees clockwise seen from behind the dish
     bool southernSite = false; // the sky view faces north instead of south
+    // Circular polarization: the feed needs no turn. Fixed when it is known
+    // for the satellite and the user cannot take it away; otherwise the
+    // view's box marks the satellite, by markKey, in the user's settings.
+    bool circular = false;
+    bool circularFixed = false;
+    int markKey = 0;
 
     // The texts beside each drawing, GBK, one line each.
     std::vector<std::string> roseLines;
@@ -45,6 +60,12 @@ struct PointingScene {
     // in order along the belt, and the satellites of the list.
     std::vector<PointingSatellite> arc;
     std::vector<PointingSatellite> satellites;
+
+    // The site's horizon profile, drawn as a silhouette over the sky and
+    // listed beside it for editing, and the lines under that list (GBK):
+    // what the profile means for the selected satellite.
+    std::vector<PointingObstacle> obstacles;
+    std::vector<std::string> horizonLines;
 };
 
 // Where the drawings lie in a window of the given size, in its logical
@@ -64,9 +85,12 @@ struct PointingLayout {
     std::vector<bool> satelliteShown;
     std::vector<double> satelliteX, satelliteY;
 
-    // A point of the sky view from a bearing and an elevation.
+    // A point of the sky view from a bearing and an elevation, and back:
+    // the bearing (0 up to 360) and the elevation at a point of the view.
     double SkyX(double bearing) const;
     double SkyY(double elevation) const;
+    double SkyBearing(double x) const;
+    double SkyElevation(double y) const;
     bool southernSite = false;
 };
 PointingLayout LayOutPointingScene(const PointingScene &scene, double width, double height, double lineHeight);
@@ -96,6 +120,35 @@ void ClosePointingWindow(HPOINTING window);
 double PointingOffset();
 void SetPointingOffset(double offsetDegrees);
 
+// How the view's horizon editing reaches the program. changed: the user has
+// drawn, moved, typed or deleted an obstacle; the list is the whole new
+// profile, and the program answers with a new scene. topElevation: the
+// elevation of an obstacle's top from its measured height and distance
+// (metres) for a dish mounted mountHeight metres above the obstacle's foot.
+struct PointingHorizonProcs {
+    void (*changed)(HPOINTING window, const std::vector<PointingObstacle> &obstacles) = nullptr;
+    double (*topElevation)(double height, double distance, double mountHeight) = nullptr;
+};
+void SetPointingHorizonProcs(HPOINTING window, const PointingHorizonProcs &procs);
+
+// The height of the dish above the foot of the obstacles around it (metres,
+// 0 by default), kept in the user's settings; a change in the view asks for
+// a new scene.
+double PointingMountHeight();
+void SetPointingMountHeight(double metres);
+
+// A site's horizon profile as the program writes it, kept in the user's
+// settings under the site's name (ASCII, no slash); empty when there is
+// none. An empty text removes it.
+std::string PointingHorizonText(const std::string &site);
+void SetPointingHorizonText(const std::string &site, const std::string &text);
+// The satellites the user has marked as circular, by their keys, kept in the
+// user's settings of this program.
+std::vector<int> PointingCircularMarks();
+void SetPointingCircularMark(int key, bool circular);
+
 // What the view last drew, for the tests: the layout and every text (GBK).
 const PointingLayout &LastPointingLayout(HPOINTING window);
 const std::vector<std::string> &LastPointingTexts(HPOINTING window);
+// The obstacle chosen in the view (in its sky or its list), -1 for none.
+int SelectedPointingObstacle(HPOINTING window);

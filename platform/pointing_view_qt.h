@@ -5,8 +5,25 @@
 #include "platform/pointing_view.h"
 
 class QWidget;
+class QCheckBox;
 class QDoubleSpinBox;
+class QTableWidget;
+class QPushButton;
+class QLabel;
 
 QWidget *PointingWindowWidget(HPOINTING window); // the top-level window
 QWidget *PointingCanvas(HPOINTING window);       // the drawing
 QDoubleSpinBox *PointingOffsetBox(HPOINTING window);
+
+// The horizon profile's editing beside the sky: the list of obstacles, the
+// fields of the chosen one (from, to, top), the measured height and distance,
+// the dish's mounting height, the buttons and the lines under them.
+struct PointingHorizonWidgets {
+    QTableWidget *list = nullptr;
+    QDoubleSpinBox *from = nullptr, *to = nullptr, *top = nullptr;
+    QDoubleSpinBox *height = nullptr, *distance = nullptr, *mount = nullptr;
+    QPushButton *add = nullptr, *remove = nullptr, *measure = nullptr;
+    QLabel *lines = nullptr;
+};
+PointingHorizonWidgets PointingHorizonControls(HPOINTING window);
+QCheckBox *PointingCircularBox(HPOINTING window); // marks the shown satellite as circular

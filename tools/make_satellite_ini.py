@@ -39,6 +39,11 @@ WEST_LIMIT, EAST_LIMIT = 60.0, 180.0   # orbital arc listed for China
 # ---------------------------------------------------------------- satellites
 
 SATELLITE_TABLE = "satellites.csv"
+# How a satellite's transponders are polarized: every one linear, every one
+# circular, some of each, or not known from any source (counted as linear).
+# The program knows the circular ones (app/polarization_types.cpp); the data
+# file carries none of this.
+POLARIZATIONS = ("linear", "circular", "both", "unknown")
 
 
 def read_satellites(path):
@@ -55,6 +60,10 @@ def read_satellites(path):
                 sys.exit(f"{path}:{number}: {longitude} lies outside the arc")
             if not row["source"].strip():
                 sys.exit(f"{path}:{number}: no source")
+            if row.get("polarization") not in POLARIZATIONS:
+                sys.exit(f"{path}:{number}: polarization is none of {', '.join(POLARIZATIONS)}")
+            if not row["polarization_source"].strip():
+                sys.exit(f"{path}:{number}: no source for the polarization")
             description = f"{row['name_zh']} ({row['name_en']})"
             if not encodable(description) or "," in description:
                 sys.exit(f"{path}:{number}: {description} is no plain GBK text")

@@ -2,10 +2,12 @@
 // names, over the City keys of the data file.
 #include "ui/city_field.h"
 
+#include "app/city_completer.h"
+#include "app/place_resolution.h"
 #include "datafile/datafile.h"
 #include "platform/control_note.h"
 #include "resources/resource_ids.h"
-#include "app/city_completion.h"
+#include "ui/current_city_index.h"
 #include "ui/main_dialog.h"
 
 #include <memory>
@@ -55,4 +57,10 @@ CityFound FindCity(const char *name, std::vector<std::string> *candidates)
     if (r.places.size() == 1 && ReadCityCoordinates(std::string(index.Name(r.places[0])).c_str()))
         return CityFound::Resolved;
     return r.places.empty() ? CityFound::Missing : CityFound::Ambiguous;
+}
+
+bool CityNameFindsPlace(const char *name)
+{
+    const CityFound found = FindCity(name);
+    return found == CityFound::Exact || found == CityFound::Resolved;
 }

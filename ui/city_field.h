@@ -22,3 +22,7 @@ enum class CityFound {
 // coordinates in LongitudeText and LatitudeText; candidates, when given,
 // receives one key per place for Ambiguous (and the key used for Resolved).
 CityFound FindCity(const char *name, std::vector<std::string> *candidates = nullptr);
+
+// True when the name finds a place (Exact or Resolved), so that a
+// calculation can use it as it stands.
+bool CityNameFindsPlace(const char *name);

@@ -1,5 +1,6 @@
 // Copying the site summary and the results table to the clipboard as one
-// GBK text laid out in fixed-width columns, ready to paste into an editor.
+// GBK text laid out in fixed-width columns, ready to paste into an editor,
+// and beside it the table in HTML, ready to paste into a spreadsheet.
 #include "ui/clipboard_export.h"
 
 #include "core/field_limits.h"
@@ -11,6 +12,22 @@
 #include <cstddef>
 #include <cstring>
 #include <string>
+
+namespace {
+
+// A movable block holding the text and its zero byte (the block starts
+// zeroed); null when it cannot be had.
+HGLOBAL TextBlock(const std::string &text)
+{
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, text.size() + 1);
+    if (!block)
+        return nullptr;
+    std::memcpy(GlobalLock(block), text.data(), text.size());
+    GlobalUnlock(block);
+    return block;
+}
+
+} // namespace
 
 void CopyResultsToClipboard()
 {
@@ -26,21 +43,28 @@ void CopyResultsToClipboard()
         return static_cast<const char *>(WorkText);
     });
 
-    // The text and its zero byte (the block starts zeroed).
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, text.size() + 1);
+    // The same cells as an HTML table, for spreadsheets.
+    const std::string html = ResultsHtmlTable(rows, [](int row, int column) {
+        GetCellText(row, column, WorkText, ExportReadSize);
+        return static_cast<const char *>(WorkText);
+    });
+
+    HGLOBAL block = TextBlock(text);
     if (!block)
         return;
-    std::memcpy(GlobalLock(block), text.data(), text.size());
-    GlobalUnlock(block);
+    HGLOBAL htmlBlock = TextBlock(html);
 
-    // The block belongs to the clipboard only once it has been taken; a
+    // A block belongs to the clipboard only once it has been taken; a
     // clipboard that cannot be opened, or refuses it, leaves it to us.
     if (!OpenClipboard(MainWindow)) {
         GlobalFree(block);
+        GlobalFree(htmlBlock);
         return;
     }
     EmptyClipboard();
     if (!SetClipboardData(CF_TEXT, block))
         GlobalFree(block);
+    if (htmlBlock && !SetClipboardData(CF_HTML, htmlBlock))
+        GlobalFree(htmlBlock);
     CloseClipboard();
 }

@@ -3,6 +3,7 @@
 
 #include "platform/drawing.h"
 #include "platform/shell.h"
+#include "platform/window_layout.h"
 #include "resources/identity.h"
 #include "resources/resource_ids.h"
 #include "ui/main_dialog.h"
@@ -76,6 +77,11 @@ INT_PTR HelpDialog(HWND window, UINT message, WPARAM wParam, LPARAM)
         LoadString(AppInstance, IDS_HELP_TEXT, text, sizeof text);
         SetDlgItemText(window, IDC_HELP_TEXT, text);
         SendDlgItemMessage(window, IDC_HELP_TEXT, EM_SETREADONLY, TRUE, 0);
+        // Eight paragraphs are more than the box shows at once: it can be
+        // made larger, and the text takes the room.
+        MakeResizable(window);
+        AnchorControl(GetDlgItem(window, IDC_HELP_TEXT), ANCHOR_LEFT | ANCHOR_TOP | ANCHOR_RIGHT | ANCHOR_BOTTOM);
+        AnchorControl(GetDlgItem(window, IDOK), ANCHOR_RIGHT | ANCHOR_BOTTOM);
         return TRUE;
     }
     case WM_COMMAND:

@@ -1,16 +1,19 @@
 // The location fields (city, longitude, latitude) and the calculation of
 // every row.
 #include "angles/dish_angles.h"
+#include "app/results.h"
 #include "core/field_limits.h"
 #include "datafile/datafile.h"
 #include "numeric/numeric_text.h"
 #include "numeric/x87.h"
+#include "platform/completion_popup.h"
 #include "resources/resource_ids.h"
 #include "ui/city_field.h"
+#include "ui/horizon.h"
 #include "ui/location_notes.h"
 #include "ui/main_dialog.h"
 #include "ui/pointing_view.h"
-#include "app/results.h"
+#include "ui/sorting.h"
 
 #include <algorithm>
 #include <cstring>
@@ -88,6 +91,8 @@ const char *LocationSummary()
 void RefreshResults()
 {
     X87Reset(); // round to nearest, 64-bit significand, exceptions masked
+    // The results answer what the field says: its suggestions are done with.
+    CloseCompletion(GetDlgItem(MainWindow, IDC_CITY));
     // Its verdict does not stop the calculation: the site is whatever the
     // fields left in SiteLongitude and SiteLatitude.
     ValidateLocation();
@@ -111,6 +116,8 @@ void RefreshResults()
     }
     // The pointing view shows the site the table is for.
     NotePointingSite();
+    NoteHorizonSite();
     RefreshPointingView();
     UpdateLocationNotes();
+    CheckSortArrow();
 }

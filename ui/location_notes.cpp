@@ -98,6 +98,12 @@ void NoteSiteShown()
     shownLatitude = SiteLatitude;
 }
 
+bool LocationIsCity()
+{
+    return MainWindow && cityLooked && (cityFound == CityFound::Exact || cityFound == CityFound::Resolved) &&
+           !FieldText(IDC_CITY, CellTextSize).empty();
+}
+
 void HoldLocationNotes(bool hold) { notesHeld = hold; }
 
 void UpdateLocationNotes()
@@ -144,5 +150,5 @@ void UpdateLocationNotes()
         outdated = FieldText(IDC_CITY, CityFieldReadSize) != shownCity || longitude != shownLongitude ||
                    latitude != shownLatitude;
     }
-    SetControlNote(GetDlgItem(MainWindow, IDOK), outdated ? ResultsOutdatedNote : "", NotePlace::Below);
+    SetControlNote(GetDlgItem(MainWindow, IDOK), outdated ? ResultsOutdatedNote : "", NotePlace::Below, frame);
 }

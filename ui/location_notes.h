@@ -16,6 +16,10 @@ void NoteCityLookup(bool looked, CityFound found);
 // Called by the calculation once the summary is written: the site that the
 // table now shows.
 void NoteSiteShown();
+// Whether the site is a city: the city field holds a name that the last
+// lookup found in the data file.
+bool LocationIsCity();
+
 // Shows the notes that the fields call for now, and removes the others.
 void UpdateLocationNotes();
 // While held, UpdateLocationNotes does nothing: the window's set-up fills

@@ -13,6 +13,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDate>
+#include <QSettings>
 
 #include <cerrno>
 #include <clocale>
@@ -301,10 +302,28 @@ LaunchRequest ParseCommandLine(int argc, char **argv)
     return request;
 }
 
+// The satellites the user has marked as circular in the window's pointing
+// view, from the user's settings, so that the terminal answers as the
+// window does.
+std::vector<int> UserCircularMarks()
+{
+    const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quorvel"),
+                             QStringLiteral("Quorvel"));
+    std::vector<int> marks;
+    for (const QString &text : settings.value(QStringLiteral("pointing/circularSatellites")).toStringList()) {
+        bool ok = false;
+        const int key = text.toInt(&ok);
+        if (ok)
+            marks.push_back(key);
+    }
+    return marks;
+}
+
 // Prints the results; the exit status.
 int Print(PrintRequest request, const DataFileChoice &choice)
 {
     request.dataFile = choice.path;
+    request.circularMarks = UserCircularMarks();
     std::string output, error, warning;
     const int status = PrintResults(request, output, error, warning);
     if (status != 0) {

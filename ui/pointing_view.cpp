@@ -4,10 +4,14 @@
 
 #include "angles/compass.h"
 #include "angles/dish_angles.h"
+#include "app/polarization_types.h"
+#include "app/results.h"
 #include "geomag/decimal_year.h"
 #include "geomag/magnetic_model.h"
 #include "numeric/numeric_text.h"
+#include "ui/horizon.h"
 #include "ui/main_dialog.h"
+#include "ui/pointing_horizon.h"
 
 #include <cmath>
 #include <cstdio>
@@ -15,28 +19,11 @@
 
 namespace {
 
-long double ParseLongitude(const std::string &text)
-{
-    char buffer[128] = {};
-    std::snprintf(buffer, sizeof buffer, "%s", text.c_str());
-    long double value = 0;
-    if (!TextToReal(buffer, value))
-        value = 0; // as the calculation counts it
-    return value;
-}
-
 std::string Real(long double value, int decimals)
 {
     char text[64] = {};
     RealToText(value, text, 0, decimals);
     return text;
-}
-
-std::string Tenths(double value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", value);
-    return std::strcmp(text, "-0.0") == 0 ? "0.0" : text;
 }
 
 // The belt's points above the horizon, one degree of longitude apart, with
@@ -75,6 +62,7 @@ PointingViewInput InputFromTable()
     input.siteLatitude = State.latitude;
     input.decimalYear = TodayAsDecimalYear();
     input.offset = PointingOffset();
+    input.circularMarks = PointingCircularMarks();
     const int rows = int(SendMessage(TableWindow, LVM_GETITEMCOUNT, 0, 0));
     char text[127];
     for (int i = 0; i < rows; ++i) {
@@ -86,6 +74,8 @@ PointingViewInput InputFromTable()
         input.rows.push_back(row);
     }
     input.selected = int(SendMessage(TableWindow, LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED));
+    input.horizon = SiteHorizon();
+    input.mountHeight = PointingMountHeight();
     return input;
 }
 
@@ -121,14 +111,19 @@ PointingScene BuildPointingScene(const PointingViewInput &input)
                                                 : "天空（面向南方，地平线以上的同步轨道）");
 
     if (hasRow) {
-        const long double satellite = ParseLongitude(input.rows[std::size_t(input.selected)].longitude);
+        const long double satellite = SatelliteLongitude(input.rows[std::size_t(input.selected)].longitude.c_str());
         const DishPointing p = PointDish(satellite, siteLongitude, siteLatitude);
         scene.trueBearing = p.trueBearing;
         scene.receivable = p.elevation >= 0;
         scene.elevation = double(p.elevation);
         scene.mountElevation = scene.elevation - input.offset;
-        // Facing the dish positive is clockwise; from behind it the other way.
-        scene.feedTurn = -double(p.polarization);
+        // A circular feed receives at any turn; a linear one is turned by
+        // the polarization, clockwise facing the dish when positive, so the
+        // other way from behind it.
+        scene.markKey = LongitudeTenths(satellite);
+        scene.circular = IsCircular(scene.markKey, input.circularMarks);
+        scene.circularFixed = ShippedCircular(scene.markKey);
+        scene.feedTurn = scene.circular ? 0 : -double(p.polarization);
 
         char words[64];
         AzimuthText(p.trueAzimuth, p.southernSite, words);
@@ -145,14 +140,14 @@ PointingScene BuildPointingScene(const PointingViewInput &input)
             scene.roseLines.push_back("该卫星在地平线以下，从这里收不到");
 
         scene.elevationLines.push_back("天线仰角：" + Real(p.elevation, 2) + "°");
-        scene.elevationLines.push_back("偏馈角：" + Tenths(input.offset) + "°");
-        scene.elevationLines.push_back("倾角仪读数：" + Tenths(scene.mountElevation) + "°");
+        scene.elevationLines.push_back("偏馈角：" + FormatTenths(input.offset) + "°");
+        scene.elevationLines.push_back("倾角仪读数：" + FormatTenths(scene.mountElevation) + "°");
         scene.elevationLines.push_back("（盘面与竖直面的夹角）");
 
-        char turn[64];
+        char turn[96];
         FeedTurnText(p.polarization, turn);
         scene.feedLines.push_back("极化角：" + Real(p.polarization, 2) + "°");
-        scene.feedLines.push_back(turn);
+        scene.feedLines.push_back(scene.circular ? "圆极化：馈源不用转" : turn);
     } else {
         scene.roseLines.push_back(declination);
     }
@@ -164,7 +159,8 @@ PointingScene BuildPointingScene(const PointingViewInput &input)
     scene.arc = VisibleArc(siteLongitude, siteLatitude);
     int below = 0;
     for (std::size_t i = 0; i < input.rows.size(); ++i) {
-        const DishPointing p = PointDish(ParseLongitude(input.rows[i].longitude), siteLongitude, siteLatitude);
+        const DishPointing p =
+            PointDish(SatelliteLongitude(input.rows[i].longitude.c_str()), siteLongitude, siteLatitude);
         scene.satellites.push_back({p.trueBearing, double(p.elevation), int(i) == input.selected});
         if (p.elevation < 0)
             ++below;
@@ -176,6 +172,7 @@ PointingScene BuildPointingScene(const PointingViewInput &input)
         count += text;
     }
     scene.skyLines.push_back(count);
+    AddHorizonToScene(scene, input);
     return scene;
 }
 
@@ -186,11 +183,18 @@ void NotePointingSite()
     State.latitude = SiteLatitude;
 }
 
-void OpenPointingView() { SceneNeeded(OpenPointingWindow(MainWindow, SceneNeeded)); }
+void OpenPointingView()
+{
+    HPOINTING window = OpenPointingWindow(MainWindow, SceneNeeded);
+    ConnectPointingHorizon(window);
+    SceneNeeded(window);
+}
 
 void RefreshPointingView()
 {
     // Selecting or deleting many rows reports each row: the view is brought
     // up to date once, after them.
     RequestPointingScene(CurrentPointingWindow());
+    // The table's rows changed: the count of hidden satellites follows.
+    UpdateHorizonNote();
 }

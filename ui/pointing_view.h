@@ -3,6 +3,7 @@
 // offset angle, and the commands that open it and keep it up to date.
 #pragma once
 
+#include "app/horizon_profile.h"
 #include "platform/pointing_view.h"
 
 #include <string>
@@ -11,12 +12,15 @@
 struct PointingViewInput {
     long double siteLongitude = 0, siteLatitude = 0;
     double decimalYear = 2026;
-    double offset = 0; // the dish's offset angle, degrees
+    double offset = 0;              // the dish's offset angle, degrees
+    std::vector<int> circularMarks; // longitudes in tenths the user has marked as circular
     struct Row {
         std::string name, longitude; // the table's texts, GBK
     };
     std::vector<Row> rows;
     int selected = -1; // the row shown; -1: none
+    HorizonProfile horizon;  // the site's obstacles
+    double mountHeight = 0; // the dish above the obstacles' foot, metres
 };
 
 PointingScene BuildPointingScene(const PointingViewInput &input);

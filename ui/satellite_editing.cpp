@@ -7,6 +7,7 @@
 #include "platform/list_control.h"
 #include "resources/resource_ids.h"
 #include "ui/main_dialog.h"
+#include "ui/satellite_notes.h"
 
 #include <cstring>
 
@@ -51,6 +52,19 @@ bool InModifyMode(HWND window)
     return static_cast<unsigned char>(caption[0]) == 0xD0 && static_cast<unsigned char>(caption[1]) == 0xDE;
 }
 
+// The satellite just added becomes the one selected row, in view, so that
+// the user sees it among the others.
+void SelectOnly(int row)
+{
+    ListItem none{};
+    none.stateMask = LVIS_SELECTED;
+    SendMessage(TableWindow, LVM_SETITEMSTATE, WPARAM(-1), reinterpret_cast<LPARAM>(&none));
+    ListItem item{};
+    item.state = item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessage(TableWindow, LVM_SETITEMSTATE, WPARAM(row), reinterpret_cast<LPARAM>(&item));
+    SendMessage(TableWindow, LVM_ENSUREVISIBLE, WPARAM(row), 0);
+}
+
 void AcceptSatellite(HWND window)
 {
     const bool modify = InModifyMode(window);
@@ -64,6 +78,8 @@ void AcceptSatellite(HWND window)
         SetCellText(row, 1, text);
     }
     RefreshResults();
+    if (!modify)
+        SelectOnly(row);
     EndDialog(window, 0);
 }
 
@@ -118,6 +134,7 @@ void CheckSatelliteFields()
             valid = longitude >= -180.5L && longitude <= 180.5L;
     }
     EnableWindow(ok, valid ? TRUE : FALSE);
+    UpdateSatelliteNote(SatelliteWindow, InModifyMode(SatelliteWindow));
 }
 
 // Offers the selected rows from the top, one confirmation each. After a

@@ -18,6 +18,9 @@ std::uint32_t SortDirections;
 
 namespace {
 
+// The column whose title shows the sort arrow, -1 while none does.
+int ArrowColumn = -1;
+
 std::uint32_t DirectionBit(LPARAM column) { return column >= 0 && column < 32 ? std::uint32_t(1) << column : 0; }
 
 bool IsNumericColumn(LPARAM column) { return column == 1 || column == 2 || column == 4; }
@@ -73,6 +76,13 @@ void CaptureColumn(int column, int rows)
     }
 }
 
+void ReleaseCapturedColumn()
+{
+    SortValues = {};
+    SortHasBearing = {};
+    SortTexts.Clear();
+}
+
 } // namespace
 
 void SortByColumn(int column)
@@ -92,11 +102,30 @@ void SortByColumn(int column)
     }
     CaptureColumn(column, rows);
     SendMessage(TableWindow, LVM_SORTITEMS, WPARAM(column), reinterpret_cast<LPARAM>(&CompareRows));
-    SortValues = {};
-    SortHasBearing = {};
-    SortTexts.Clear();
+    ReleaseCapturedColumn();
     // The column's title shows which way the rows now go.
     SetListSortArrow(TableWindow, column, (SortDirections & DirectionBit(column)) != 0);
+    ArrowColumn = column;
+}
+
+// A calculation or an added row leaves the rows where they are; once they no
+// longer stand in the arrow's order the arrow would tell a falsehood, so it
+// goes. Sorting again instead would move the rows under the user's eyes and
+// change the order the list is saved in.
+void CheckSortArrow()
+{
+    if (ArrowColumn < 0)
+        return;
+    const int rows = int(SendMessage(TableWindow, LVM_GETITEMCOUNT, 0, 0));
+    CaptureColumn(ArrowColumn, rows);
+    bool ordered = true;
+    for (int i = 0; ordered && i + 1 < rows; ++i)
+        ordered = CompareRows(i, i + 1, ArrowColumn) <= 0;
+    ReleaseCapturedColumn();
+    if (!ordered) {
+        SetListSortArrow(TableWindow, -1, false);
+        ArrowColumn = -1;
+    }
 }
 
 // The tags are the rows' positions when the sort began, which is where the

@@ -11,6 +11,9 @@ extern std::uint32_t SortDirections;
 
 // Sorts every row of the table by column (0 to 4).
 void SortByColumn(int column);
+// Takes the sort arrow off its column once the rows no longer stand in that
+// column's order; run after each calculation.
+void CheckSortArrow();
 // The list control's comparison while SortByColumn sorts: first and second
 // are the row tags (the rows' positions when the sort began), column the sort
 // parameter. Outside a sort it finds no rows and returns 0.

@@ -13,6 +13,7 @@
 #include "resources/resource_ids.h"
 #include "ui/city_field.h"
 #include "ui/clipboard_export.h"
+#include "ui/horizon.h"
 #include "ui/main_dialog.h"
 #include "ui/satellite_editing.h"
 
@@ -62,6 +63,7 @@ void InitWindowExtras()
 
     ReportListInput(TableWindow);
     SetListDimmedRows(TableWindow, RowBelowHorizon, BelowHorizonTip);
+    InitHorizon();
     for (int column = 0; column < 5; ++column)
         SetListColumnTip(TableWindow, column, ColumnTips[column]);
 
@@ -78,7 +80,8 @@ void InitWindowExtras()
     SetMenuItemKey(MainWindow, IDM_DELETE_SATELLITES, "Del", MenuKeyUse::Shown);
     SetMenuItemKey(MainWindow, IDM_COPY_RESULTS, "Ctrl+C", MenuKeyUse::Shown);
 
-    AttachCompletion(GetDlgItem(MainWindow, IDC_CITY), CitySuggestions);
+    // Enter on a name that finds no place takes the first suggestion.
+    AttachCompletion(GetDlgItem(MainWindow, IDC_CITY), CitySuggestions, CityNameFindsPlace);
 }
 
 bool HandleTableExtras(const NotifyHeader *header)

@@ -33,7 +33,7 @@ std::string Declination(double declination)
 
 std::string Feed(long double polarization)
 {
-    char text[32];
+    char text[96];
     FeedTurnText(polarization, text);
     return text;
 }
@@ -132,9 +132,10 @@ TEST(Compass, DeclinationAndFeedTexts)
     EXPECT_EQ(Declination(0.04), "磁偏角：0.0 度");
     EXPECT_EQ(Declination(-0.04), "磁偏角：0.0 度");
 
-    // Facing the dish -12.74 is anticlockwise, so clockwise from behind it.
-    EXPECT_EQ(Feed(-12.74L), "顺时针转 12.7 度");
-    EXPECT_EQ(Feed(19.88L), "逆时针转 19.9 度");
+    // Facing the dish -12.74 is anticlockwise, so clockwise from behind it;
+    // the line names both.
+    EXPECT_EQ(Feed(-12.74L), "从天线背后看顺时针转 12.7 度（面对天线为逆时针）");
+    EXPECT_EQ(Feed(19.88L), "从天线背后看逆时针转 19.9 度（面对天线为顺时针）");
     EXPECT_EQ(Feed(0.0L), "不用转");
     EXPECT_EQ(Feed(-0.04L), "不用转");
 }
@@ -145,6 +146,7 @@ TEST(Compass, BeijingToday)
     // satellite due south reads 187.6 on the compass.
     const double year = DecimalYear(2026, 12, 21);
     EXPECT_NEAR(year, 2026 + 354.0 / 365, 1e-12);
+    EXPECT_EQ(DecimalYear(2024, 2, 29), 2024 + 59.0 / 366);
     EXPECT_EQ(DecimalYear(2024, 3, 1), 2024 + 60.0 / 366);
     EXPECT_EQ(DecimalYear(2026, 1, 1), 2026.0);
     const MagneticField field = ComputeMagneticField(39.9, 116.4, 0, year);

@@ -189,6 +189,49 @@ TEST_F(ClipboardTest, RowsComeInTheTablesCurrentOrder)
     EXPECT_EQ(copied.substr(first + 160, 2), "甲");
 }
 
+// Beside the text, an HTML table for spreadsheets: a header row and one row
+// per satellite, every cell whole and escaped, in UTF-8.
+TEST_F(ClipboardTest, AnHtmlTableGoesBesideTheTextOneRowPerSatellite)
+{
+    struct Case {
+        const char *what;
+        Row row;
+        QString cells;
+    };
+    const std::string twenty = "一二三四五六七八九十甲乙丙丁戊己庚辛壬癸";
+    const Case cases[] = {
+        {"the usual row", {"卫星甲", "100.5", "48.52", "南偏西35.85度", "-30.39"},
+         QStringLiteral("<td>卫星甲</td><td>100.5</td><td>48.52</td><td>南偏西35.85度</td><td>-30.39</td>")},
+        {"a name longer than its text field is kept whole", {twenty, " 100.5 ", "", "正南", ""},
+         QStringLiteral("<td>一二三四五六七八九十甲乙丙丁戊己庚辛壬癸</td><td> 100.5 </td><td></td><td>正南</td><td></td>")},
+        {"markup characters are escaped", {"A&B <C> \"D\"", "1", "2", "3", "4"},
+         QStringLiteral("<td>A&amp;B &lt;C&gt; &quot;D&quot;</td><td>1</td><td>2</td><td>3</td><td>4</td>")},
+    };
+    const QString header = QStringLiteral(
+        "<tr><th>卫星名称</th><th>卫星经度</th><th>天线仰角</th><th>天线方位角</th><th>极化角</th></tr>");
+    std::vector<Row> rows;
+    QString expected = QStringLiteral("<table>\n") + header + QStringLiteral("\n");
+    for (const Case &c : cases) {
+        rows.push_back(c.row);
+        expected += QStringLiteral("<tr>") + c.cells + QStringLiteral("</tr>\n");
+    }
+    expected += QStringLiteral("</table>");
+    Show(Summary, rows);
+    Copy();
+
+    const QMimeData *mime = QApplication::clipboard()->mimeData();
+    ASSERT_NE(mime, nullptr);
+    const QByteArray bytes = mime->data(QStringLiteral("text/html"));
+    const QString html = QString::fromUtf8(bytes);
+    EXPECT_EQ(html.toUtf8(), bytes) << "valid UTF-8";
+    EXPECT_TRUE(html.contains(QStringLiteral("<meta charset=\"utf-8\">")));
+    EXPECT_TRUE(html.contains(expected)) << html.toStdString();
+    EXPECT_EQ(html.count(QStringLiteral("<tr>")), 4);
+    const std::string head = Summary + "\r\n\r\n" + Header + "\r\n" + Rule + "\r\n";
+    EXPECT_EQ(CopiedGbk().substr(0, head.size()), head) << "the text forms stay as they are";
+    EXPECT_TRUE(CopiedText().startsWith(Screen("地名不详")));
+}
+
 // With no rows, or with the clipboard held elsewhere, the clipboard keeps what
 // it had, no memory is left behind and nothing is shown.
 TEST_F(ClipboardTest, NothingChangesWithoutRowsOrWhenTheClipboardIsHeld)

@@ -149,6 +149,22 @@ TEST_F(BoxTest, HelpShowsItsWholeTextReadOnlyWrappedAndScrollable)
     EXPECT_TRUE(shown.contains(QStringLiteral("数据, 当你在城市一栏中")));
     EXPECT_TRUE(shown.contains(QStringLiteral("改进。\n\n 五. ")));
 
+    // The box can be made larger, never smaller; the text takes the room.
+    QWidget *w = WidgetOf(box);
+    const QSize first = w->size();
+    const QRect field = edit->geometry(), ok = Item(IDOK)->geometry();
+    struct Size {
+        QSize asked, got;
+    } sizes[] = {{first + QSize(300, 400), first + QSize(300, 400)}, {first - QSize(40, 40), first}};
+    for (const Size &size : sizes) {
+        w->resize(size.asked);
+        Settle();
+        const QSize growth = size.got - first;
+        EXPECT_EQ(w->size(), size.got);
+        EXPECT_EQ(edit->geometry(), field.adjusted(0, 0, growth.width(), growth.height()));
+        EXPECT_EQ(Item(IDOK)->geometry(), ok.translated(growth.width(), growth.height()));
+    }
+
     edit->setFocus();
     TypeText(edit, "abc");
     PressKey(edit, Qt::Key_Delete);

@@ -12,6 +12,7 @@
 #include "ui/pointing_view.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QImage>
 #include <QKeySequence>
@@ -111,7 +112,7 @@ TEST(PointingScene, NumbersAndTextsForASatellite)
     EXPECT_TRUE(Has(scene.elevationLines, "倾角仪读数：28.4°"));
     // Polarization -37.49 facing the dish: clockwise seen from behind it.
     EXPECT_TRUE(Has(scene.feedLines, "极化角：-37.49°"));
-    EXPECT_TRUE(Has(scene.feedLines, "顺时针转 37.5 度"));
+    EXPECT_TRUE(Has(scene.feedLines, "从天线背后看顺时针转 37.5 度（面对天线为逆时针）"));
     EXPECT_NEAR(scene.feedTurn, 37.49, 0.005);
     EXPECT_TRUE(Has(scene.skyLines, "地平线以上 2 颗，地平线以下 1 颗未画出"));
     for (const std::string &line : scene.roseLines)
@@ -188,6 +189,36 @@ TEST(PointingScene, SatelliteBeyondNinetyDegreesIsEastAndNotReceivable)
         EXPECT_TRUE(Has(scene.roseLines, c.bearingLine)) << c.bearingLine;
         EXPECT_EQ(scene.receivable, c.receivable) << c.bearingLine;
         EXPECT_EQ(Has(scene.roseLines, "该卫星在地平线以下，从这里收不到"), !c.receivable) << c.bearingLine;
+    }
+}
+
+// A satellite of circular polarization needs no feed turn, whatever its
+// polarization angle: the shipped household satellites and the ones the user
+// marks; the table's angle is still shown.
+TEST(PointingScene, CircularSatellitesNeedNoFeedTurn)
+{
+    PointingViewInput input = BeijingInput();
+    input.rows = {{"中星9号", "92.2"}, {"中星9B", "101.4"}, {"亚洲7号", "105.5"}, {"亚太7号", "76.5"}};
+    input.circularMarks = {1055};
+    const struct {
+        int selected;
+        bool circular, fixed;
+        const char *feedLine;
+    } cases[] = {
+        {0, true, true, "圆极化：馈源不用转"},
+        {1, true, true, "圆极化：馈源不用转"},
+        {2, true, false, "圆极化：馈源不用转"},
+        {3, false, false, "从天线背后看顺时针转 37.5 度（面对天线为逆时针）"},
+    };
+    for (const auto &c : cases) {
+        input.selected = c.selected;
+        const PointingScene scene = BuildPointingScene(input);
+        const std::string &name = input.rows[std::size_t(c.selected)].name;
+        EXPECT_EQ(scene.circular, c.circular) << name;
+        EXPECT_EQ(scene.circularFixed, c.fixed) << name;
+        EXPECT_TRUE(Has(scene.feedLines, c.feedLine)) << name;
+        EXPECT_EQ(scene.feedTurn == 0, c.circular) << name;
+        EXPECT_EQ(scene.feedLines[1].rfind("极化角：", 0), 0u) << name;
     }
 }
 
@@ -405,4 +436,52 @@ TEST_F(MainWindowPointingTest, OpensFromTheMenuAndFollowsTheSelectionAndTheSite)
     Settle();
     ASSERT_NE(CurrentPointingWindow(), nullptr);
     EXPECT_EQ(Caption(), Screen("指向视图 - 亚太6号"));
+}
+
+// The box marks the shown satellite as circular in the user's settings, and
+// the feed line follows; a shipped circular satellite shows it fixed.
+TEST_F(MainWindowPointingTest, TheUserMarksASatelliteAsCircular)
+{
+    SetPointingCircularMark(1005, false);
+    WriteFile("Satellite.ini", SmallDataFile("", "116.4", "39.9"));
+    window = StartMainWindow();
+    ASSERT_NE(window, nullptr);
+    SetCellText(3, -1, "中星9号");
+    SetCellText(3, 1, "92.2");
+    Select(1, true); // 亚洲2号 at 100.5
+    Command(IDM_POINTING_VIEW);
+    ASSERT_NE(CurrentPointingWindow(), nullptr);
+    QCheckBox *box = PointingCircularBox(CurrentPointingWindow());
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(Has(Drawn(), "圆极化：馈源不用转"));
+    EXPECT_TRUE(box->isEnabled());
+    EXPECT_FALSE(box->isChecked());
+
+    box->click();
+    EXPECT_TRUE(Has(Drawn(), "圆极化：馈源不用转"));
+    EXPECT_EQ(PointingCircularMarks(), std::vector<int>{1005});
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quorvel"),
+                       QStringLiteral("Quorvel"));
+    EXPECT_EQ(settings.value(QStringLiteral("pointing/circularSatellites")).toStringList(),
+              QStringList{QStringLiteral("1005")});
+
+    // Another satellite: its own state; the shipped one cannot be unmarked.
+    Select(1, false);
+    Select(3, true);
+    EXPECT_TRUE(Has(Drawn(), "圆极化：馈源不用转"));
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_FALSE(box->isEnabled());
+    Select(3, false);
+    Select(0, true);
+    EXPECT_FALSE(Has(Drawn(), "圆极化：馈源不用转"));
+    EXPECT_FALSE(box->isChecked());
+
+    // Unmarked again, it is linear again.
+    Select(0, false);
+    Select(1, true);
+    Drawn();
+    ASSERT_TRUE(box->isChecked());
+    box->click();
+    EXPECT_FALSE(Has(Drawn(), "圆极化：馈源不用转"));
+    EXPECT_TRUE(PointingCircularMarks().empty());
 }

@@ -3,6 +3,8 @@
 #include "tests/gui/table_fixture.h"
 
 #include "core/field_limits.h"
+#include "platform/control_note.h"
+#include "platform/list_extras.h"
 #include "platform/qt_bridge.h"
 #include "resources/resource_ids.h"
 
@@ -132,6 +134,91 @@ TEST_F(EditingTest, AddingPutsTheNewRowLastEvenInASortedOrEmptyTable)
         if (!empty) {
             EXPECT_EQ(CellText(0, 1), "140") << "the sorted order stays";
         }
+    }
+}
+
+// The satellite just added is the one selected row, and is in view however
+// long the table is.
+TEST_F(EditingTest, AnAddedSatelliteIsTheSelectedRowAndInView)
+{
+    struct Case {
+        const char *what;
+        int rows;
+        std::vector<int> selected;
+    } cases[] = {
+        {"an empty table", 0, {}},
+        {"a short table with rows selected", 5, {1, 3}},
+        {"a table longer than the window", 200, {0}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::vector<std::string>> rows;
+        for (int i = 0; i < c.rows; ++i)
+            rows.push_back({"s" + std::to_string(i), std::to_string(60 + i % 100)});
+        Fill(rows);
+        for (int row : c.selected)
+            Select({row});
+        InSatelliteBox(IDM_ADD_SATELLITE, [](HWND box) {
+            SetDlgItemText(box, IDC_SAT_LONGITUDE, "77.7");
+            SetDlgItemText(box, IDC_SAT_NAME, "新来的");
+            SendMessage(box, WM_COMMAND, IDOK, 0);
+        });
+        Settle();
+        ASSERT_EQ(Rows(), c.rows + 1);
+        EXPECT_EQ(SendMessage(TableWindow, LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED), c.rows);
+        EXPECT_EQ(SendMessage(TableWindow, LVM_GETNEXTITEM, WPARAM(c.rows), LVNI_SELECTED), -1) << "only it";
+        RECT shown{}, table{};
+        ASSERT_TRUE(GetListRowRect(TableWindow, c.rows, &shown));
+        GetWindowRect(TableWindow, &table);
+        EXPECT_GT(shown.bottom - shown.top, 10) << "the whole row is on the screen";
+        EXPECT_TRUE(shown.top >= table.top && shown.bottom <= table.bottom);
+    }
+}
+
+// The longitude field says why its text cannot be used, and notes a
+// longitude that another satellite of the list already has; that note does
+// not stop OK.
+TEST_F(EditingTest, TheLongitudeFieldSaysWhatIsWrongOrAlreadyTaken)
+{
+    struct Case {
+        const char *mode;
+        const char *longitude;
+        std::string note;
+        bool ok;
+    } cases[] = {
+        {"add", "", "", false},
+        {"add", "200", "经度应在 -180 到 180 之间", false},
+        {"add", "abc", "经度不是数字", false},
+        {"add", "99", "", true},
+        {"add", "110", "已有卫星在此经度：s1", true},
+        {"add", "110.00", "已有卫星在此经度：s1", true},
+        {"modify", "120", "", true},
+        {"modify", "130", "已有卫星在此经度：s3", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + " " + c.longitude);
+        const bool modify = std::string(c.mode) == "modify";
+        if (modify)
+            Select({2}); // s2 at 120: its own longitude is no other's
+        std::string note;
+        bool ok = false;
+        InSatelliteBox(modify ? IDM_MODIFY_SATELLITE : IDM_ADD_SATELLITE, [&](HWND box) {
+            SetDlgItemText(box, IDC_SAT_NAME, "新");
+            SetDlgItemText(box, IDC_SAT_LONGITUDE, c.longitude);
+            note = ControlNote(GetDlgItem(box, IDC_SAT_LONGITUDE));
+            ok = OkEnabled(box);
+            // Beside the field, clear of the buttons.
+            const QRect field = WidgetOf(GetDlgItem(box, IDC_SAT_LONGITUDE))->geometry();
+            const QRect button = WidgetOf(GetDlgItem(box, IDOK))->geometry();
+            for (QWidget *shown : WidgetOf(box)->findChildren<QWidget *>(QStringLiteral("quorvel-note")))
+                if (shown->isVisible()) {
+                    EXPECT_GT(shown->geometry().left(), field.right());
+                    EXPECT_LT(shown->geometry().right(), button.left());
+                }
+            SendMessage(box, WM_COMMAND, IDCANCEL, 0);
+        });
+        EXPECT_EQ(note, c.note);
+        EXPECT_EQ(ok, c.ok);
     }
 }
 

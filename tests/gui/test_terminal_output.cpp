@@ -5,9 +5,9 @@
 #include "tests/gui/gui_support.h"
 
 #include "angles/compass.h"
+#include "app/terminal_output.h"
 #include "resources/resource_ids.h"
 #include "ui/main_dialog.h"
-#include "app/terminal_output.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -189,7 +190,7 @@ TEST(TerminalOutput, PrintsWhatTheWindowShowsAndCopies)
         ASSERT_EQ(lines.size(), std::size_t(rows + 1));
         const std::vector<std::string> header = CsvFields(lines[0]);
         ASSERT_EQ(header, (std::vector<std::string>{"longitude", "name", "elevation", "azimuth", "bearing", "compass",
-                                                    "declination", "polarization"}));
+                                                    "declination", "polarization", "circular"}));
         for (int r = 0; r < rows; ++r) {
             const std::vector<std::string> fields = CsvFields(lines[std::size_t(r) + 1]);
             const std::vector<std::string> &row = cells[std::size_t(r)];
@@ -223,8 +224,11 @@ TEST(TerminalOutput, PrintsWhatTheWindowShowsAndCopies)
             // text names the other side for a satellite more than 90° of
             // longitude away, always below the horizon; the bearing does not.
             const double elevation = std::strtod(row[2].c_str(), nullptr);
-            const double siteLongitude =
-                document.object().value(QStringLiteral("site")).toObject().value(QStringLiteral("longitude")).toDouble();
+            const double siteLongitude = document.object()
+                                             .value(QStringLiteral("site"))
+                                             .toObject()
+                                             .value(QStringLiteral("longitude"))
+                                             .toDouble();
             const double away =
                 std::fabs(std::remainder(s.value(QStringLiteral("longitude")).toDouble() - siteLongitude, 360.0));
             if (away > 90) {
@@ -291,4 +295,42 @@ TEST(TerminalOutput, CompassReadingTurnsTheBearingByTheDeclination)
     for (const auto &c : cases)
         EXPECT_EQ(CompassReadingTenths(c.bearing, c.declination) / 10.0, c.reading)
             << c.bearing << " " << c.declination;
+}
+
+// CSV and JSON say which satellites are of circular polarization: the
+// shipped household ones and those the user has marked in the pointing view.
+TEST(TerminalOutput, CircularSatellitesAreMarked)
+{
+    TemporaryDirectory directory;
+    WriteFile("circular.ini", "[Satellite]\r\n1=92.2,中星9号\r\n2=101.4,中星9B\r\n3=105.5,亚洲7号\r\n"
+                              "4=76.5,亚太7号\r\n");
+    ASSERT_EQ(mkdir("config", 0700), 0);
+    ASSERT_EQ(mkdir("config/Quorvel", 0700), 0);
+    WriteFile("config/Quorvel/Quorvel.conf", "[pointing]\ncircularSatellites=1055\n");
+    const char *previous = std::getenv("XDG_CONFIG_HOME");
+    const std::string kept = previous ? previous : "";
+    setenv("XDG_CONFIG_HOME", (directory.path() + "/config").c_str(), 1);
+    const QStringList site = {QStringLiteral("--site"), QStringLiteral("116.4,39.9"), QStringLiteral("circular.ini")};
+    const Answer csv = Print(site + QStringList{QStringLiteral("--format"), QStringLiteral("csv")});
+    const Answer json = Print(site + QStringList{QStringLiteral("--format"), QStringLiteral("json")});
+    if (previous)
+        setenv("XDG_CONFIG_HOME", kept.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
+
+    const std::vector<bool> circular = {true, true, true, false};
+    ASSERT_EQ(csv.status, 0) << csv.err.toStdString();
+    const std::vector<std::string> lines = Lines(Bytes(csv.out), "\n");
+    ASSERT_GE(lines.size(), circular.size() + 1);
+    ASSERT_EQ(CsvFields(lines[0]).back(), "circular");
+    ASSERT_EQ(json.status, 0) << json.err.toStdString();
+    const QJsonArray satellites =
+        QJsonDocument::fromJson(json.out).object().value(QStringLiteral("satellites")).toArray();
+    ASSERT_EQ(satellites.size(), qsizetype(circular.size()));
+    for (std::size_t i = 0; i < circular.size(); ++i) {
+        EXPECT_EQ(CsvFields(lines[i + 1]).back(), circular[i] ? "true" : "false") << lines[i + 1];
+        const QJsonValue value = satellites[qsizetype(i)].toObject().value(QStringLiteral("circular"));
+        EXPECT_TRUE(value.isBool()) << i;
+        EXPECT_EQ(value.toBool(), circular[i]) << i;
+    }
 }

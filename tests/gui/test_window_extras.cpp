@@ -19,15 +19,18 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QTest>
 #include <QToolTip>
 #include <QTreeView>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
@@ -101,6 +104,24 @@ public:
         ListItem one{};
         one.state = one.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
         SendMessage(TableWindow, LVM_SETITEMSTATE, WPARAM(row), reinterpret_cast<LPARAM>(&one));
+    }
+
+    // The darkest pixel of a row's texts as the table draws it, 0 black to
+    // 255 white (no row selected, so no highlight counts).
+    int DarkestText(int row)
+    {
+        ListItem none{};
+        none.stateMask = LVIS_SELECTED;
+        SendMessage(TableWindow, LVM_SETITEMSTATE, WPARAM(-1), reinterpret_cast<LPARAM>(&none));
+        const QAbstractItemModel *model = Table()->model();
+        const QRect cells = Table()->visualRect(model->index(row, 0)) |
+                            Table()->visualRect(model->index(row, model->columnCount() - 1));
+        const QImage image = Table()->viewport()->grab().toImage();
+        int darkest = 255;
+        for (int y = cells.top(); y <= cells.bottom(); ++y)
+            for (int x = cells.left(); x <= cells.right(); ++x)
+                darkest = std::min(darkest, qGray(image.pixel(x, y)));
+        return darkest;
     }
 
     // The tooltip a help request at a point of a widget shows.
@@ -205,6 +226,66 @@ TEST_F(WindowExtrasTest, TheCityFieldSuggestsAndTakesASuggestionOnlyWhenChosen)
     EXPECT_EQ(FieldText(IDC_CITY), "nj");
 }
 
+// The field forgives: Enter on a text that finds no place takes the first
+// suggestion and calculates, Enter on a place calculates with it as typed,
+// and Tab takes the only suggestion; the list never outlives a calculation
+// or the field's focus.
+TEST_F(WindowExtrasTest, EnterAndTabTakeASuggestionWhereTheTextFindsNoPlace)
+{
+    Start(DataFile("", "116.4", "39.9"));
+    QWidget *city = Control(IDC_CITY);
+    const struct Case {
+        const char *typed;
+        Qt::Key key;
+        const char *field;      // the city field afterwards
+        const char *calculated; // the summary's first line; nullptr: no calculation
+    } cases[] = {
+        {"nj", Qt::Key_Return, "南京", "南京"},   {"朝阳", Qt::Key_Return, "北京朝阳区", "北京朝阳区"},
+        {"北京", Qt::Key_Return, "北京", "北京"}, {"北京西城区", Qt::Key_Enter, "北京西城区", "北京西城区"},
+        {"nj", Qt::Key_Tab, "南京", nullptr},     {"朝阳", Qt::Key_Tab, "朝阳", nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + (c.key == Qt::Key_Tab ? " Tab" : " Enter"));
+        SetField(IDC_CITY, "");
+        SetField(IDC_LONGITUDE, "1");
+        SetField(IDC_LATITUDE, "1");
+        SendMessage(MainWindow, WM_COMMAND, IDOK, 0);
+        const std::string before = FieldText(IDC_SUMMARY);
+        city->setFocus();
+        TypeText(city, c.typed);
+        ASSERT_FALSE(Suggestions().empty());
+        PressKey(city, c.key);
+        EXPECT_EQ(FieldText(IDC_CITY), c.field);
+        if (c.calculated) {
+            EXPECT_EQ(FieldText(IDC_SUMMARY).substr(0, FieldText(IDC_SUMMARY).find('\r')), c.calculated);
+        } else {
+            EXPECT_EQ(FieldText(IDC_SUMMARY), before);
+            EXPECT_NE(QApplication::focusWidget(), city) << "Tab still moves on";
+        }
+        EXPECT_TRUE(Suggestions().empty());
+    }
+
+    // A calculation from the menu closes the list too.
+    city->setFocus();
+    SetField(IDC_CITY, "");
+    TypeText(city, "bj");
+    ASSERT_FALSE(Suggestions().empty());
+    SendMessage(MainWindow, WM_COMMAND, IDM_RECALCULATE, 0);
+    EXPECT_TRUE(Suggestions().empty());
+
+    // The list is a window with a title of its own.
+    SetField(IDC_CITY, "");
+    TypeText(city, "bj");
+    ASSERT_FALSE(Suggestions().empty());
+    QWidget *list = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("completion") && w->isVisible())
+            list = w;
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->windowTitle().isEmpty());
+    EXPECT_NE(list->windowTitle(), Window()->windowTitle());
+}
+
 // A qualified name finds its one place; a bare name of several places is
 // offered with its candidates and found nowhere; an unknown one says so.
 TEST_F(WindowExtrasTest, QualifiedNamesFindTheirPlaceAndTheNotesSayWhyNot)
@@ -273,6 +354,49 @@ TEST_F(WindowExtrasTest, CoordinateNotesSayWhatIsWrongAndTheResultsNoteWhatIsSta
     EXPECT_EQ(Note(IDOK), "") << "the same site, written otherwise";
 }
 
+// The note under 计算 stands inside the frame of the location fields, with
+// its frame lines clear, at the first size and larger.
+TEST_F(WindowExtrasTest, TheResultsNoteStaysInsideItsFrameAtEverySize)
+{
+    Start(DataFile("", "116.4", "39.9"));
+    SetField(IDC_LONGITUDE, "100");
+    ASSERT_EQ(Note(IDOK), ResultsOutdatedNote);
+    QWidget *frame = nullptr;
+    for (QWidget *w : Window()->findChildren<QWidget *>())
+        if (w->inherits("QGroupBox") && w->geometry().contains(Control(IDOK)->geometry()))
+            frame = w;
+    ASSERT_NE(frame, nullptr);
+    QWidget *note = nullptr;
+    for (QWidget *w : Window()->findChildren<QWidget *>(QStringLiteral("quorvel-note")))
+        if (w->isVisible() && w->geometry().top() > Control(IDOK)->geometry().top())
+            note = w;
+    ASSERT_NE(note, nullptr);
+    const QSize first = Window()->size();
+    for (const QSize growth : {QSize(0, 0), QSize(400, 300), QSize(900, 20)}) {
+        SCOPED_TRACE(growth.width());
+        Window()->resize(first + growth);
+        Settle();
+        // The note's letters as painted: every pixel of them lies inside the
+        // frame's lines and under the button.
+        const QImage shown = Window()->screen()->grabWindow(Window()->winId()).toImage();
+        // The link colour is blue; nothing else around the frame is.
+        auto letter = [](QRgb p) { return qBlue(p) - std::max(qRed(p), qGreen(p)) > 60; };
+        const QPoint offset = frame->parentWidget()->mapTo(Window(), QPoint(0, 0));
+        const QRect around = frame->geometry().adjusted(-20, -20, 20, 20).translated(offset);
+        const QRect inside = frame->geometry().adjusted(2, 0, -2, -2).translated(offset);
+        const int buttonFoot = Control(IDOK)->geometry().translated(offset).bottom();
+        int letters = 0, outside = 0;
+        for (int y = std::max(around.top(), 0); y <= std::min(around.bottom(), shown.height() - 1); ++y)
+            for (int x = std::max(around.left(), 0); x <= std::min(around.right(), shown.width() - 1); ++x)
+                if (letter(shown.pixel(x, y))) {
+                    ++letters;
+                    outside += inside.contains(x, y) && y > buttonFoot ? 0 : 1;
+                }
+        EXPECT_GT(letters, 20);
+        EXPECT_EQ(outside, 0);
+    }
+}
+
 // Clearing the city and typing coordinates, then moving into and out of the
 // city field, keeps the typed coordinates.
 TEST_F(WindowExtrasTest, TypedCoordinatesSurviveFocusChanges)
@@ -301,6 +425,8 @@ TEST_F(WindowExtrasTest, SatellitesBelowTheHorizonAreDimmedWithATip)
     EXPECT_EQ(CellText(0, 2)[0], '-') << "the texts stay as calculated";
     EXPECT_TRUE(RowBelowHorizon(0));
     EXPECT_FALSE(RowBelowHorizon(1));
+    // Drawn greyed: its darkest text pixel is far lighter than a normal row's.
+    EXPECT_GT(DarkestText(0), DarkestText(1) + 60);
     const QPoint low = Table()->visualRect(Table()->model()->index(0, 2)).center();
     const QPoint high = Table()->visualRect(Table()->model()->index(1, 2)).center();
     EXPECT_TRUE(TipAt(Table()->viewport(), low).contains(Screen(BelowHorizonTip)));
@@ -311,6 +437,49 @@ TEST_F(WindowExtrasTest, SatellitesBelowTheHorizonAreDimmedWithATip)
     EXPECT_TRUE(RowBelowHorizon(0)) << "ascending elevation puts it first";
     SortByColumn(2);
     EXPECT_TRUE(RowBelowHorizon(1));
+    EXPECT_GT(DarkestText(1), DarkestText(0) + 60);
+}
+
+// What the screen shows of a row's name: whether its text is drawn in the
+// dimmed colour. Read from what was last painted, not painted afresh.
+bool NameDrawnDimmed(QTreeView *table, int row)
+{
+    Settle();
+    QWidget *window = table->window();
+    const QImage shown = window->screen()->grabWindow(window->winId()).toImage();
+    const QRect cell = table->visualRect(table->model()->index(row, 0));
+    const QRect inWindow(table->viewport()->mapTo(window, cell.topLeft()), cell.size());
+    int darkest = 255;
+    for (int y = inWindow.top(); y <= inWindow.bottom(); ++y)
+        for (int x = inWindow.left(); x <= inWindow.right(); ++x)
+            darkest = std::min(darkest, qGray(shown.pixel(x, y)));
+    const int dimmed = qGray(table->palette().color(QPalette::Disabled, QPalette::Text).rgb());
+    return darkest >= dimmed - 20;
+}
+
+// The below-horizon mark follows every calculation, also on the cells that
+// the calculation does not rewrite.
+TEST_F(WindowExtrasTest, DimmedRowsAreWorkedOutOnEveryCalculation)
+{
+    // 166 E lies below the horizon of 乌鲁木齐 and above that of 三亚.
+    Start(DataFile("", "87.62", "43.83", "1=166,国际19号\r\n2=134,亚太9号\r\n"));
+    struct Step {
+        const char *site, *longitude, *latitude;
+        bool dimmed;
+    } steps[] = {
+        {"乌鲁木齐", "87.62", "43.83", true},
+        {"三亚", "109.51", "18.25", false},
+        {"乌鲁木齐 again", "87.62", "43.83", true},
+    };
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.site);
+        SetField(IDC_LONGITUDE, s.longitude);
+        SetField(IDC_LATITUDE, s.latitude);
+        SendMessage(MainWindow, WM_COMMAND, IDOK, 0);
+        EXPECT_EQ(RowBelowHorizon(0), s.dimmed);
+        EXPECT_EQ(NameDrawnDimmed(Table(), 0), s.dimmed);
+        EXPECT_FALSE(NameDrawnDimmed(Table(), 1));
+    }
 }
 
 TEST_F(WindowExtrasTest, TheSortedColumnShowsItsArrow)
@@ -331,6 +500,53 @@ TEST_F(WindowExtrasTest, TheSortedColumnShowsItsArrow)
     click(1);
     EXPECT_EQ(header->sortIndicatorSection(), 1);
     EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+}
+
+// The rows keep their order when the site changes; the arrow stays only
+// while they still stand in its column's order.
+TEST_F(WindowExtrasTest, TheArrowStaysOnlyWhileTheRowsAreInItsOrder)
+{
+    // From 北京 the elevations rise 134, 100.5, 105.5; from 乌鲁木齐 (87.6 E)
+    // 134, 105.5, 100.5.
+    struct Case {
+        const char *name;
+        int column;
+        bool descending;
+        const char *longitude, *latitude, *added;
+        bool arrow;
+    } cases[] = {
+        {"elevation, another order", 2, false, "87.6", "43.8", nullptr, false},
+        {"elevation descending, another order", 2, true, "87.6", "43.8", nullptr, false},
+        {"elevation, the same order", 2, false, "116.4", "45", nullptr, true},
+        {"longitude, another site", 1, false, "87.6", "43.8", nullptr, true},
+        {"longitude, a smaller one added last", 1, false, "116.4", "39.9", "90", false},
+        {"longitude, a larger one added last", 1, false, "116.4", "39.9", "150", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SortDirections = 0;
+        Start(DataFile("", "116.4", "39.9"));
+        SortByColumn(c.column);
+        if (c.descending)
+            SortByColumn(c.column);
+        const std::vector<std::string> sorted = {CellText(0, 0), CellText(1, 0), CellText(2, 0)};
+        if (c.added) {
+            SetCellText(Rows(), -1, "新卫星");
+            SetCellText(Rows() - 1, 1, c.added);
+        }
+        SetField(IDC_LONGITUDE, c.longitude);
+        SetField(IDC_LATITUDE, c.latitude);
+        SendMessage(MainWindow, WM_COMMAND, IDOK, 0);
+        EXPECT_EQ((std::vector<std::string>{CellText(0, 0), CellText(1, 0), CellText(2, 0)}), sorted)
+            << "the rows keep their order";
+        QHeaderView *header = Table()->header();
+        EXPECT_EQ(header->isSortIndicatorShown(), c.arrow);
+        if (c.arrow) {
+            EXPECT_EQ(header->sortIndicatorSection(), c.column);
+        }
+        FinishMainWindow(window);
+        window = nullptr;
+    }
 }
 
 TEST_F(WindowExtrasTest, CtrlCInTheTableCopiesTheWholeTable)

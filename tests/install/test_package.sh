@@ -17,9 +17,16 @@ deb=$(ls "$work"/out/quorvel_*_amd64.deb)
 desktop-file-validate "$source/data/quorvel.desktop" || fail "desktop entry does not validate"
 appstreamcli validate --pedantic --no-net "$source/packaging/org.example.quorvel.metainfo.xml" \
   || fail "AppStream metadata does not validate"
-# Errors fail; warnings are explained in packaging/README.md.
-lintian --no-tag-display-limit "$deb" >"$work/lintian.log" 2>&1 || true
-if grep -q '^E: ' "$work/lintian.log"; then cat "$work/lintian.log"; fail "lintian reports errors"; fi
+# lintian's status is its verdict: 0 when it checked the package and found no
+# error, 2 for errors (or a package it could not read), anything else when it
+# did not run. Warnings are explained in packaging/README.md.
+lintian_status=0
+lintian --no-tag-display-limit --fail-on error "$deb" >"$work/lintian.log" 2>&1 || lintian_status=$?
+case $lintian_status in
+  0) ;;
+  2) cat "$work/lintian.log"; fail "lintian reports errors" ;;
+  *) cat "$work/lintian.log"; fail "lintian did not run (status $lintian_status)" ;;
+esac
 
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' | grep -v '/$' | sort >"$work/files"
 expected=(

@@ -1,8 +1,7 @@
-// Helping the user find a place in the City section: the list of names that
-// match what has been typed so far (by its beginning, anywhere inside, or by
-// pinyin), and the places meant by names the section does not hold as they
-// stand (北京西城区 for 西城区, 上海浦东新区 for 浦东新区, 朝阳区 for 北京朝阳区).
-// Plain C++ over GBK bytes; the window turns the results into its list.
+// The keys of a data file's City section, indexed for the city search:
+// names as written and folded, their places, their characters' pinyin
+// readings, and the keys holding each character. Built from the file's bytes
+// that the caller has read; it reads no file itself.
 #pragma once
 
 #include <cstdint>
@@ -74,55 +73,3 @@ private:
 // The ASCII letters of a GBK text in lower case (second bytes of double-byte
 // characters are left alone).
 std::string FoldCityName(std::string_view gbk);
-
-enum class CityMatchKind : std::uint8_t { Begins, Contains, Pinyin, Qualified };
-
-struct CityMatch {
-    int key;
-    CityMatchKind kind;
-};
-
-// Whether the pinyin of a key's beginning spells the typed letters (folded,
-// letters only): each character by its full syllable or its initial (zh, ch
-// and sh count as initials too), the last one typed also by any beginning of
-// its syllable. So beijing, bj, bjing and beij all find 北京.
-bool PinyinSpells(const CityIndex &index, int key, std::string_view letters);
-
-// What a name that is not a key of its own may mean.
-struct PlaceResolution {
-    std::vector<int> keys;   // every key that fits, the likeliest first
-    std::vector<int> places; // one key per distinct place among them
-};
-
-// Finds the keys a typed name stands for: the name itself; the name with a
-// suffix such as 区, 县 or 市 added or dropped; the name with a qualifying
-// place in front of a key (北京西城区, where 北京 is a key near 西城区); a key
-// that is the name with such a qualifier in front (北京朝阳区 for 朝阳区).
-PlaceResolution ResolvePlace(const CityIndex &index, std::string_view text);
-
-// The list for the text typed so far: keys that begin with it, then keys that
-// contain it, then keys whose pinyin spells it (each group in file order),
-// then the keys the text stands for as a qualified or shortened name. When
-// the text only grows by the end, only the keys that matched before are
-// looked at again, since matching more text never finds more keys.
-class CityCompleter {
-public:
-    explicit CityCompleter(const CityIndex &index) : index_(&index) {}
-    const std::vector<CityMatch> &Complete(std::string_view text);
-    // Forgets what was matched before (after the index has changed).
-    void Reset();
-
-private:
-    const CityIndex *index_;
-    std::string lastText_;
-    bool havePool_ = false;
-    std::vector<int> pool_; // keys that matched lastText_ one way or another
-    std::vector<CityMatch> matches_;
-};
-
-// The index of the data file the program reads, built on first use and built
-// again when the file has changed since (its size, time or identity).
-// Returns an empty index when there is no file.
-const CityIndex &CurrentCityIndex();
-// How many times CurrentCityIndex has read the file so far (for tests).
-int CityIndexLoads();

@@ -15,7 +15,8 @@
 // program does lazily, the first time the user types into the city field.
 #include <benchmark/benchmark.h>
 
-#include "app/city_completion.h"
+#include "app/city_completer.h"
+#include "app/city_index.h"
 #include "app/pinyin_table.h"
 
 #include <random>

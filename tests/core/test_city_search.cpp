@@ -1,11 +1,12 @@
-// The city field's list of matching places and the places meant by qualified
-// or shortened names, on a small City table.
-#include "tests/gui/gui_support.h"
-
-#include "app/city_completion.h"
-#include "app/pinyin_table.h"
-
+// The city search on a small City table: the index, the pinyin readings,
+// the suggestion list, and the places meant by qualified or shortened names.
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "app/city_completer.h"
+#include "app/city_index.h"
+#include "app/pinyin_table.h"
+#include "app/place_resolution.h"
 
 #include <string>
 #include <vector>
@@ -62,8 +63,8 @@ TEST(CityIndex, ReadsEveryCityBlockOnceAndSkipsUnusableEntries)
     EXPECT_EQ(index.Name(index.Size() - 1), "Paris");
     EXPECT_EQ(index.Find("paris"), index.Size() - 1);
     EXPECT_EQ(index.Find("空值"), -1);
-    // The second 南京 is never read, so it is not a place of its own.
-    EXPECT_TRUE(index.SamePlace(index.Find("南京"), index.Find("南京")));
+    // The second 南京 (at 1,1) is never read: 南京 stays near 上海.
+    EXPECT_LT(index.Distance(index.Find("南京"), index.Find("上海")), 5);
     EXPECT_EQ(index.Find("亚洲2号"), -1);
 }
 
@@ -106,6 +107,7 @@ TEST(CityCompletion, ListsBeginningThenInsideThenPinyinThenQualified)
         {"BJ", {"北京", "北京市", "北京朝阳区"}},
         {"bjcy", {"北京朝阳区"}},
         {"changc", {"长春", "长春朝阳区"}},
+        {"chc", {"长春", "长春朝阳区"}},
         {"pa", {"Paris"}},
         {"ar", {"Paris"}},
         {"北京西城区", {"西城区"}},
@@ -171,19 +173,6 @@ TEST(ResolvePlace, FindsOnePlaceOrOffersTheCandidates)
     // Keys of one place count as one place.
     const PlaceResolution beijing = ResolvePlace(index, "北京");
     EXPECT_EQ(Names(index, beijing.places), List{"北京"});
-}
-
-TEST(CurrentCityIndex, ReadsTheDataFileOnceAndAgainWhenItChanges)
-{
-    TemporaryDirectory directory;
-    WriteFile("Satellite.ini", Cities);
-    const int before = CityIndexLoads();
-    EXPECT_EQ(CurrentCityIndex().Size(), 15);
-    EXPECT_EQ(CurrentCityIndex().Size(), 15);
-    EXPECT_EQ(CityIndexLoads(), before + 1);
-    WriteFile("Satellite.ini", "[City]\r\n我家=1,2\r\n");
-    EXPECT_EQ(CurrentCityIndex().Size(), 1);
-    EXPECT_EQ(CityIndexLoads(), before + 2);
 }
 
 } // namespace
