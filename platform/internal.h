@@ -4,6 +4,7 @@
 #include "platform/drawing.h"
 #include "platform/list_control.h"
 #include "platform/menu.h"
+#include "platform/pointing_view.h"
 #include "platform/qt_bridge.h"
 #include "platform/templates.h"
 #include "platform/window_system.h"
@@ -24,6 +25,8 @@ class QEventLoop;
 class QMenu;
 class QMenuBar;
 class QAction;
+class QPainter;
+class QRectF;
 
 struct DialogObject;
 
@@ -141,6 +144,11 @@ QFont DialogFont(const char *face, int pointSize);
 // whose Latin letters are half as wide as a Chinese character first.
 QStringList CjkFamilies();
 QStringList MonoCjkFamilies();
+
+// The pointing view's drawings of a scene at their usual size (logical
+// pixels), drawn scaled into target on any painter: a printed page's.
+inline constexpr double PointingDrawingWidth = 760, PointingDrawingHeight = 560;
+void RenderPointingScene(QPainter &painter, const PointingScene &scene, const QRectF &target);
 // Dialog base units of a font in pixels: a horizontal unit is a quarter of
 // baseX, a vertical one an eighth of baseY.
 DialogUnits MeasureDialogUnits(const QFont &font);

@@ -5,6 +5,7 @@
 #include "platform/pointing_view_qt.h"
 
 #include "platform/gbk.h"
+#include "platform/internal.h"
 #include "platform/qt_bridge.h"
 
 #include <QCheckBox>
@@ -1094,3 +1095,18 @@ QWidget *PointingCanvas(HPOINTING window) { return window ? window->canvas : nul
 QDoubleSpinBox *PointingOffsetBox(HPOINTING window) { return window ? window->offset : nullptr; }
 
 QCheckBox *PointingCircularBox(HPOINTING window) { return window ? window->circular : nullptr; }
+
+void RenderPointingScene(QPainter &painter, const PointingScene &scene, const QRectF &target)
+{
+    // The drawings at the view's usual size, in the dialog font, scaled into
+    // the target; a painter on a PDF or a printer keeps them vectors.
+    PointingCanvasWidget canvas(nullptr);
+    canvas.setFont(DialogFont(nullptr, 9));
+    canvas.resize(int(PointingDrawingWidth), int(PointingDrawingHeight));
+    canvas.scene = scene;
+    painter.save();
+    painter.translate(target.topLeft());
+    painter.scale(target.width() / PointingDrawingWidth, target.height() / PointingDrawingHeight);
+    canvas.render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    painter.restore();
+}

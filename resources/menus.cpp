@@ -10,6 +10,8 @@ namespace {
 const MenuItemTemplate FileItems[] = {
     {"重新计算(&C)", IDM_RECALCULATE, nullptr, 0},
     {nullptr, 0, nullptr, 0},
+    {"打印指向卡(&P)...", IDM_PRINT_CARD, nullptr, 0},
+    {nullptr, 0, nullptr, 0},
     {"退出(&X)", IDM_EXIT, nullptr, 0},
 };
 

@@ -147,6 +147,7 @@ QString Description()
 enum class LaunchAction {
     Window,   // open the window on the data file
     Print,    // print the results in the terminal
+    Card,     // write a pointing card as a PDF file
     ShowFile, // print the data file's path
     Help,     // print the help text
     Version,  // print the version
@@ -155,10 +156,13 @@ enum class LaunchAction {
 
 struct LaunchRequest {
     LaunchAction action = LaunchAction::Window;
-    std::string dataFile; // the file named on the command line (empty: none), UTF-8
-    bool seed = true;     // whether the user's copy may be made: not with --print, which never writes
-    PrintRequest print;   // for Print: all but the data file, which is chosen later
-    std::string message;  // for Help and Refused: the text to write, UTF-8
+    std::string dataFile;                // the file named on the command line (empty: none), UTF-8
+    bool seed = true;                    // whether the user's copy may be made: not with --print, which never writes
+    PrintRequest print;                  // for Print and Card: all but the data file, which is chosen later
+    std::string cardFile;                // for Card: the PDF to write, as given
+    std::string cardDate;                // for Card: YYYY-MM-DD
+    std::vector<std::string> satellites; // for Card: the longitudes that get a page, as given
+    std::string message;                 // for Help and Refused: the text to write, UTF-8
 };
 
 LaunchRequest Refused(const QString &chinese, const QString &english)
@@ -198,6 +202,15 @@ struct Options {
         QStringLiteral("date"),
         QStringLiteral("计算磁偏角所用的日期，默认为今天 / the day of the magnetic declination, today by default"),
         QStringLiteral("YYYY-MM-DD")};
+
+    QCommandLineOption card{QStringLiteral("card"),
+                            QStringLiteral("把指向卡写成 PDF 文件，不打开窗口 / write a pointing card as a PDF, "
+                                           "no window"),
+                            QStringLiteral("OUT.pdf")};
+    QCommandLineOption satellite{QStringLiteral("satellite"),
+                                 QStringLiteral("指向卡中单独成页的卫星的经度，可以重复 / the longitude of a "
+                                                "satellite that gets a page of the card; may be repeated"),
+                                 QStringLiteral("LON")};
 
     // The options that only --print reads.
     std::vector<const QCommandLineOption *> PrintOnly() const { return {&city, &site, &format, &encoding, &date}; }
@@ -253,7 +266,7 @@ LaunchRequest ParseCommandLine(int argc, char **argv)
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOptions({options.print, options.city, options.site, options.file, options.format, options.encoding,
-                       options.date, options.showFile});
+                       options.date, options.showFile, options.card, options.satellite});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("同 --file / the same as --file"),
                                  QStringLiteral("[FILE]"));
 
@@ -276,7 +289,18 @@ LaunchRequest ParseCommandLine(int argc, char **argv)
     const QString named = parser.isSet(options.file) ? parser.value(options.file) : positional.value(0);
     if (parser.isSet(options.file) && named.isEmpty())
         return Refused(QStringLiteral("--file 需要一个路径"), QStringLiteral("--file needs a path"));
-    if (!parser.isSet(options.print)) {
+    if (parser.isSet(options.card)) {
+        if (parser.isSet(options.print) || parser.isSet(options.showFile))
+            return Refused(QStringLiteral("--card 不能和 --print 或 --show-file 一起用"),
+                           QStringLiteral("--card goes with neither --print nor --show-file"));
+        for (const QCommandLineOption *option : {&options.format, &options.encoding})
+            if (parser.isSet(*option))
+                return Refused(QStringLiteral("--%1 只能和 --print 一起用").arg(option->names().first()),
+                               QStringLiteral("--%1 goes with --print only").arg(option->names().first()));
+    } else if (parser.isSet(options.satellite)) {
+        return Refused(QStringLiteral("--satellite 只能和 --card 一起用"),
+                       QStringLiteral("--satellite goes with --card only"));
+    } else if (!parser.isSet(options.print)) {
         for (const QCommandLineOption *option : options.PrintOnly())
             if (parser.isSet(*option))
                 return Refused(QStringLiteral("--%1 只能和 --print 一起用").arg(option->names().first()),
@@ -286,7 +310,7 @@ LaunchRequest ParseCommandLine(int argc, char **argv)
         return Refused(QStringLiteral("--city 和 --site 只能选一个"),
                        QStringLiteral("give either --city or --site, not both"));
     request.dataFile = Bytes(named);
-    request.seed = !parser.isSet(options.print);
+    request.seed = !parser.isSet(options.print) && !parser.isSet(options.card);
 
     if (parser.isSet(options.showFile)) {
         request.action = LaunchAction::ShowFile;
@@ -296,6 +320,19 @@ LaunchRequest ParseCommandLine(int argc, char **argv)
         if (std::optional<LaunchRequest> refusal = ReadPrintOptions(parser, options, request.print))
             return *refusal;
         request.action = LaunchAction::Print;
+        return request;
+    }
+    if (parser.isSet(options.card)) {
+        if (parser.value(options.card).isEmpty())
+            return Refused(QStringLiteral("--card 需要一个文件名"), QStringLiteral("--card needs a file name"));
+        if (std::optional<LaunchRequest> refusal = ReadPrintOptions(parser, options, request.print))
+            return *refusal;
+        request.cardFile = Bytes(parser.value(options.card));
+        request.cardDate =
+            Bytes(parser.isSet(options.date) ? parser.value(options.date) : QDate::currentDate().toString(Qt::ISODate));
+        for (const QString &longitude : parser.values(options.satellite))
+            request.satellites.push_back(Bytes(longitude));
+        request.action = LaunchAction::Card;
         return request;
     }
     request.action = LaunchAction::Window;
@@ -317,6 +354,26 @@ std::vector<int> UserCircularMarks()
             marks.push_back(key);
     }
     return marks;
+}
+
+// Writes the pointing card in the window program's place, which draws it
+// without a display; returns only when that program cannot be started.
+int WriteCard(const std::string &programDirectory, const LaunchRequest &request, std::string path, char *name)
+{
+    const std::string window = programDirectory + "/" QUORVEL_BIN_TO_LIBEXEC "/quorvel-window";
+    std::string site = request.print.bySite   ? "site:" + request.print.site
+                       : request.print.byCity ? "city:" + request.print.city
+                                              : std::string("saved");
+    std::string out = request.cardFile, date = request.cardDate, card = "--card";
+    std::vector<std::string> satellites = request.satellites;
+    std::vector<char *> arguments = {name, card.data(), out.data(), path.data(), site.data(), date.data()};
+    for (std::string &satellite : satellites)
+        arguments.push_back(satellite.data());
+    arguments.push_back(nullptr);
+    execv(window.c_str(), arguments.data());
+    const QString reason = QString::fromUtf8(std::strerror(errno)), where = QString::fromStdString(window);
+    return Refuse(QStringLiteral("无法启动窗口程序 %1（%2）").arg(where, reason),
+                  QStringLiteral("cannot start the window program %1: %2").arg(where, reason));
 }
 
 // Prints the results; the exit status.
@@ -361,6 +418,7 @@ int main(int argc, char **argv)
         return Answer("quorvel " QUORVEL_VERSION "\n");
     case LaunchAction::ShowFile:
     case LaunchAction::Print:
+    case LaunchAction::Card:
     case LaunchAction::Window:
         break;
     }
@@ -372,7 +430,12 @@ int main(int argc, char **argv)
     Write(stderr, datafile::GbkToUtf8(choice.warning));
     if (choice.refusal != 0)
         return RefuseChoice(choice);
-    if (request.action == LaunchAction::ShowFile)
+    switch (request.action) {
+    case LaunchAction::ShowFile:
         return Answer(choice.path + "\n");
-    return Print(request.print, choice);
+    case LaunchAction::Card:
+        return WriteCard(programDirectory, request, choice.path, argv[0]);
+    default:
+        return Print(request.print, choice);
+    }
 }

@@ -10,6 +10,7 @@
 #include "ui/clipboard_export.h"
 #include "ui/help_about.h"
 #include "ui/location_notes.h"
+#include "ui/pointing_card.h"
 #include "ui/pointing_view.h"
 #include "ui/satellite_editing.h"
 #include "ui/sorting.h"
@@ -71,6 +72,9 @@ void RunCommand(unsigned command)
         break;
     case IDM_POINTING_VIEW:
         OpenPointingView();
+        break;
+    case IDM_PRINT_CARD:
+        PrintPointingCard();
         break;
     case IDM_HELP:
         DialogBoxParam(AppInstance, IDD_HELP, MainWindow, HelpDialog, IDD_HELP);

@@ -1,0 +1,259 @@
+// Printed documents: the page layout of titles, text, tables and pointing
+// drawings, drawn with QPainter on a PDF writer or a printer, and the print
+// preview.
+#include "platform/print_document.h"
+
+#include "platform/gbk.h"
+#include "platform/internal.h"
+#include "platform/qt_bridge.h"
+
+#include <QBuffer>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+#include <algorithm>
+
+namespace {
+
+// The drawing area of a page: A4 less 15 mm on every side, in points.
+constexpr double MarginMm = 15;
+constexpr double PointsPerMm = 72 / 25.4;
+constexpr double AreaWidth = (210 - 2 * MarginMm) * PointsPerMm;
+constexpr double AreaHeight = (297 - 2 * MarginMm) * PointsPerMm;
+constexpr double FooterRoom = 18;
+
+const QColor InkColour(20, 20, 20);
+const QColor RuleColour(160, 160, 160);
+const QColor MarkColour(255, 236, 200);
+
+QFont PrintFont(int pixels, bool bold = false)
+{
+    QFont font;
+    font.setFamilies(CjkFamilies());
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+// Draws the blocks page after page; paints only when painter is given (a
+// first pass counts the pages).
+class PageWriter {
+public:
+    PageWriter(QPagedPaintDevice *device, QPainter *painter, const std::string &footer)
+        : device_(device), painter_(painter), footer_(GbkToUnicode(footer))
+    {
+    }
+
+    int pages() const { return page_; }
+
+    void StartPage()
+    {
+        if (page_ > 0) {
+            Footer();
+            if (painter_)
+                device_->newPage();
+        }
+        ++page_;
+        y_ = 0;
+    }
+
+    void Finish()
+    {
+        if (page_ > 0)
+            Footer();
+    }
+
+    void Block(const PrintBlock &block)
+    {
+        switch (block.kind) {
+        case PrintBlock::Kind::Title:
+            Lines(block.lines, PrintFont(18, true), 24, 0);
+            y_ += 4;
+            break;
+        case PrintBlock::Kind::Heading:
+            y_ += 6;
+            Lines(block.lines, PrintFont(12, true), 17, 0);
+            break;
+        case PrintBlock::Kind::Text:
+            Lines(block.lines, PrintFont(10), 14.5, Qt::TextWordWrap);
+            break;
+        case PrintBlock::Kind::Table:
+            Table(block);
+            break;
+        case PrintBlock::Kind::Scene:
+            Scene(block.scene);
+            break;
+        }
+    }
+
+private:
+    QPagedPaintDevice *device_;
+    QPainter *painter_;
+    QString footer_;
+    int page_ = 0;
+    double y_ = 0;
+
+    void Room(double height)
+    {
+        if (y_ > 0 && y_ + height > AreaHeight - FooterRoom)
+            StartPage();
+    }
+
+    void Footer()
+    {
+        if (!painter_)
+            return;
+        painter_->setFont(PrintFont(8));
+        painter_->setPen(RuleColour);
+        painter_->drawLine(QPointF(0, AreaHeight - 12), QPointF(AreaWidth, AreaHeight - 12));
+        painter_->setPen(InkColour);
+        const QString text = footer_ + QStringLiteral(u"　第 %1 页").arg(page_);
+        painter_->drawText(QRectF(0, AreaHeight - 11, AreaWidth, 11), Qt::AlignLeft | Qt::AlignVCenter, text);
+    }
+
+    void Lines(const std::vector<std::string> &lines, const QFont &font, double lineHeight, int flags)
+    {
+        const QFontMetricsF metrics(font);
+        for (const std::string &line : lines) {
+            const QString text = GbkToUnicode(line);
+            const QRectF need = metrics.boundingRect(QRectF(0, 0, AreaWidth, 1e6), flags, text);
+            const double height = std::max(lineHeight, need.height() + (lineHeight - metrics.height()));
+            Room(height);
+            if (painter_) {
+                painter_->setFont(font);
+                painter_->setPen(InkColour);
+                painter_->drawText(QRectF(0, y_, AreaWidth, height), flags | Qt::AlignLeft | Qt::AlignVCenter,
+                                   text);
+            }
+            y_ += height;
+        }
+    }
+
+    void Table(const PrintBlock &block)
+    {
+        if (block.rows.empty())
+            return;
+        const QFont font = PrintFont(9), bold = PrintFont(9, true);
+        const QFontMetricsF metrics(font), boldMetrics(bold);
+        std::size_t columns = 0;
+        for (const auto &row : block.rows)
+            columns = std::max(columns, row.size());
+        std::vector<double> widths(columns, 0);
+        for (std::size_t r = 0; r < block.rows.size(); ++r)
+            for (std::size_t c = 0; c < block.rows[r].size(); ++c)
+                widths[c] = std::max(widths[c], (r == 0 ? boldMetrics : metrics)
+                                                        .horizontalAdvance(GbkToUnicode(block.rows[r][c])) +
+                                                    10);
+        double total = 0;
+        for (double w : widths)
+            total += w;
+        // Narrow columns keep their width; the table is squeezed only when
+        // it would not fit, and spread when it is narrower than the page.
+        const double factor = total > 0 ? AreaWidth / total : 1;
+        for (double &w : widths)
+            w *= factor;
+
+        const double rowHeight = 14;
+        auto drawRow = [&](std::size_t r) {
+            Room(rowHeight);
+            if (painter_) {
+                const bool header = r == 0;
+                if (!header && r - 1 < block.marked.size() && block.marked[r - 1])
+                    painter_->fillRect(QRectF(0, y_, AreaWidth, rowHeight), MarkColour);
+                painter_->setFont(header ? bold : font);
+                painter_->setPen(InkColour);
+                double x = 0;
+                for (std::size_t c = 0; c < block.rows[r].size(); ++c) {
+                    painter_->drawText(QRectF(x + 3, y_, widths[c] - 6, rowHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                                       GbkToUnicode(block.rows[r][c]));
+                    x += widths[c];
+                }
+                painter_->setPen(RuleColour);
+                painter_->drawLine(QPointF(0, y_ + rowHeight), QPointF(AreaWidth, y_ + rowHeight));
+            }
+            y_ += rowHeight;
+        };
+        drawRow(0);
+        for (std::size_t r = 1; r < block.rows.size(); ++r) {
+            const int before = page_;
+            Room(rowHeight);
+            if (page_ != before)
+                drawRow(0); // the header again at the top of the new page
+            drawRow(r);
+        }
+        y_ += 6;
+    }
+
+    void Scene(const PointingScene &scene)
+    {
+        const double height = AreaWidth * PointingDrawingHeight / PointingDrawingWidth;
+        Room(height);
+        if (painter_)
+            RenderPointingScene(*painter_, scene, QRectF(0, y_, AreaWidth, height));
+        y_ += height + 6;
+    }
+};
+
+// Sets the device to A4 portrait with the margins above and draws the
+// document on it; the number of pages it took.
+int Render(QPagedPaintDevice &device, const PrintDocument &document)
+{
+    device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                     QMarginsF(MarginMm, MarginMm, MarginMm, MarginMm), QPageLayout::Millimeter));
+    QPainter painter;
+    if (!painter.begin(&device))
+        return 0;
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    // Everything below is laid out in points of the drawing area.
+    const double scale = double(device.width()) / AreaWidth;
+    painter.scale(scale, scale);
+    PageWriter writer(&device, &painter, document.footer);
+    for (const PrintPage &page : document.pages) {
+        writer.StartPage();
+        for (const PrintBlock &block : page.blocks)
+            writer.Block(block);
+    }
+    writer.Finish();
+    painter.end();
+    return writer.pages();
+}
+
+} // namespace
+
+std::string PrintDocumentPdf(const PrintDocument &document, int *pageCount)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    int pages = 0;
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(600);
+        writer.setTitle(GbkToUnicode(document.title));
+        writer.setCreator(QStringLiteral("Quorvel"));
+        pages = Render(writer, document);
+    }
+    if (pageCount)
+        *pageCount = pages;
+    const QByteArray &bytes = buffer.data();
+    return std::string(bytes.constData(), std::size_t(bytes.size()));
+}
+
+void PreviewPrintDocument(HWND owner, const PrintDocument &document)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(GbkToUnicode(document.title));
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    QPrintPreviewDialog preview(&printer, WidgetOf(owner));
+    preview.setWindowTitle(GbkToUnicode(document.title));
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                     [&document](QPrinter *target) { Render(*target, document); });
+    preview.resize(900, 1000);
+    preview.exec();
+}

@@ -1,0 +1,47 @@
+// A printed document of A4 portrait pages: titles, lines of text, tables and
+// pointing-view drawings, laid out from the top of each page down. The
+// program describes the pages (GBK texts); this draws them as vectors, to a
+// PDF (text stays text, the fonts embedded) or to a printer through Qt's
+// print preview. A page whose blocks do not fit goes on over as many pages
+// as it needs; a table then repeats its header row.
+#pragma once
+
+#include "platform/pointing_view.h"
+#include "platform/window_system.h"
+
+#include <string>
+#include <vector>
+
+struct PrintBlock {
+    enum class Kind {
+        Title,   // lines in a large bold face
+        Heading, // lines in bold
+        Text,    // lines, each wrapped to the page's width
+        Table,   // rows of cells, the first one the header
+        Scene,   // the pointing view's drawings of a scene
+    };
+    Kind kind = Kind::Text;
+    std::vector<std::string> lines;
+    std::vector<std::vector<std::string>> rows;
+    std::vector<bool> marked; // per row of a table but the header: drawn on a tinted ground
+    PointingScene scene;
+};
+
+struct PrintPage {
+    std::vector<PrintBlock> blocks;
+};
+
+struct PrintDocument {
+    std::string title;  // the document's title (the PDF's metadata, the preview's caption), GBK
+    std::string footer; // at the foot of every page, after which the page number follows, GBK
+    std::vector<PrintPage> pages;
+};
+
+// The document as the bytes of a PDF file. How many physical pages that
+// took goes to pageCount when given.
+std::string PrintDocumentPdf(const PrintDocument &document, int *pageCount = nullptr);
+
+// Opens Qt's print preview of the document over owner, from which the user
+// prints it or, through the print dialog, saves it as a PDF. Returns when
+// the preview is closed.
+void PreviewPrintDocument(HWND owner, const PrintDocument &document);

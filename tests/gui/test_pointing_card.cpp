@@ -1,0 +1,99 @@
+// The printed pointing card from the window: the menu item, the print
+// preview it opens for the site and the selected rows, and the card's pages
+// drawn to a PDF.
+#include "tests/gui/gui_support.h"
+
+#include "platform/list_control.h"
+#include "platform/print_document.h"
+#include "resources/resource_ids.h"
+#include "ui/main_dialog.h"
+#include "ui/pointing_card.h"
+
+#include <QAction>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+const bool ConfigHomeSet = [] {
+    static char directory[] = "/tmp/quorvel-card-XXXXXX";
+    if (mkdtemp(directory))
+        setenv("XDG_CONFIG_HOME", directory, 1);
+    return true;
+}();
+
+class PointingCardTest : public ::testing::Test {
+public:
+    TemporaryDirectory directory;
+    HWND window = nullptr;
+
+    void TearDown() override
+    {
+        if (window)
+            FinishMainWindow(window);
+        Settle();
+    }
+
+    void Select(int row)
+    {
+        ListItem item{};
+        item.state = UINT(LVIS_SELECTED);
+        item.stateMask = LVIS_SELECTED;
+        SendMessage(TableWindow, LVM_SETITEMSTATE, WPARAM(row), reinterpret_cast<LPARAM>(&item));
+    }
+};
+
+} // namespace
+
+TEST_F(PointingCardTest, TheFileMenuPreviewsACardForTheSiteAndTheSelectedRows)
+{
+    WriteFile("Satellite.ini", SmallDataFile("", "116.4", "39.9"));
+    window = StartMainWindow();
+    ASSERT_NE(window, nullptr);
+    QAction *item = MenuAction(IDM_PRINT_CARD);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(), Screen("打印指向卡(&P)..."));
+
+    Select(0);
+    Select(2);
+    int pages = -1;
+    bool preview = false;
+    WhenModalAppears([&](QWidget *box) {
+        preview = qobject_cast<QPrintPreviewDialog *>(box) != nullptr;
+        if (QPrintPreviewWidget *widget = box->findChild<QPrintPreviewWidget *>()) {
+            widget->updatePreview();
+            pages = widget->pageCount();
+        }
+        box->close();
+    });
+    item->trigger();
+    Settle();
+    EXPECT_TRUE(preview);
+    EXPECT_EQ(pages, 3); // the summary, then the two selected satellites
+}
+
+TEST(PointingCardDocument, PagesTablesAndScenesGoIntoAPdf)
+{
+    PointingCardInput input;
+    PrintRequest request;
+    request.bySite = true;
+    request.site = "116.4,39.9";
+    ASSERT_FALSE(ResolvePrintSite(request, input.site).has_value());
+    std::vector<SatelliteEntry> entries;
+    for (int i = 0; i < 70; ++i)
+        entries.push_back({std::to_string(60 + i), "卫星" + std::to_string(i)});
+    input.rows = ComputePrintRows(entries, input.site, {});
+    input.pages = {55, 10};
+    input.footer = "页脚";
+    const PrintDocument document = BuildPointingCard(input);
+    ASSERT_EQ(document.pages.size(), 3u);
+    // Seventy rows of the summary take a second sheet; each satellite one.
+    int sheets = 0;
+    const std::string pdf = PrintDocumentPdf(document, &sheets);
+    EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
+    EXPECT_EQ(sheets, 4);
+    EXPECT_EQ(document.pages[1].blocks.front().lines.front(), "卫星55");
+}

@@ -1,0 +1,202 @@
+// The printed pointing card: its pages from the site's results and the
+// pointing view's scenes, the window's print preview of it, and the PDF file
+// the terminal asks for.
+#include "ui/pointing_card.h"
+
+#include "angles/dish_angles.h"
+#include "app/failure_reasons.h"
+#include "app/results.h"
+#include "datafile/atomic_file.h"
+#include "datafile/datafile.h"
+#include "datafile/text_encoding.h"
+#include "geomag/decimal_year.h"
+#include "geomag/magnetic_model.h"
+#include "ui/main_dialog.h"
+#include "ui/pointing_view.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+namespace {
+
+PrintBlock Block(PrintBlock::Kind kind, std::vector<std::string> lines = {})
+{
+    PrintBlock block;
+    block.kind = kind;
+    block.lines = std::move(lines);
+    return block;
+}
+
+// One group of the view's texts: its first line as a heading, the others
+// as text.
+void AddGroup(PrintPage &page, const std::vector<std::string> &lines)
+{
+    if (lines.empty())
+        return;
+    page.blocks.push_back(Block(PrintBlock::Kind::Heading, {lines.front()}));
+    page.blocks.push_back(Block(PrintBlock::Kind::Text, {lines.begin() + 1, lines.end()}));
+}
+
+std::string FileName(const std::string &path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+} // namespace
+
+PrintDocument BuildPointingCard(const PointingCardInput &input)
+{
+    PrintDocument document;
+    document.title = "卫星天线指向卡";
+    document.footer = input.footer;
+
+    PrintPage &summary = document.pages.emplace_back();
+    summary.blocks.push_back(Block(PrintBlock::Kind::Title, {"卫星天线指向卡"}));
+    summary.blocks.push_back(Block(PrintBlock::Kind::Text, CardSiteLines(input.site, input.day)));
+    summary.blocks.push_back(Block(PrintBlock::Kind::Heading, {"地平线以上的卫星"}));
+    PrintBlock table = Block(PrintBlock::Kind::Table);
+    table.rows = CardSummaryRows(input.site, input.rows);
+    table.marked.assign(table.rows.size() - 1, false);
+    summary.blocks.push_back(std::move(table));
+
+    PointingViewInput view;
+    view.siteLongitude = input.site.longitude;
+    view.siteLatitude = input.site.latitude;
+    view.decimalYear = input.decimalYear;
+    view.offset = input.offset;
+    view.circularMarks = input.circularMarks;
+    for (const PrintRow &row : input.rows)
+        view.rows.push_back({row.entry.name, row.entry.longitude});
+    for (int index : input.pages) {
+        if (index < 0 || index >= int(input.rows.size()))
+            continue;
+        const PrintRow &row = input.rows[std::size_t(index)];
+        view.selected = index;
+        PrintBlock scene = Block(PrintBlock::Kind::Scene);
+        scene.scene = BuildPointingScene(view);
+
+        PrintPage &page = document.pages.emplace_back();
+        page.blocks.push_back(Block(PrintBlock::Kind::Title, {row.entry.name}));
+        page.blocks.push_back(
+            Block(PrintBlock::Kind::Text, {"轨道位置：" + row.entry.longitude + " 度（东经为正）",
+                                           CardSiteLines(input.site, input.day).front()}));
+        AddGroup(page, scene.scene.roseLines);
+        AddGroup(page, scene.scene.elevationLines);
+        AddGroup(page, scene.scene.feedLines);
+        AddGroup(page, scene.scene.skyLines);
+        page.blocks.push_back(std::move(scene));
+    }
+    return document;
+}
+
+void PrintPointingCard()
+{
+    PointingCardInput input;
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    input.day = {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+    input.decimalYear = DecimalYear(input.day.year, input.day.month, input.day.day);
+    input.offset = PointingOffset();
+    input.footer = CardFooter(QUORVEL_VERSION, FileName(DataFilePath()));
+
+    // The site of the table's results, as its summary names it.
+    PrintSite &site = input.site;
+    site.city = CityText;
+    site.longitude = ResultsSite.longitude;
+    site.latitude = ResultsSite.latitude;
+    site.declination =
+        ComputeMagneticField(double(site.latitude), double(site.longitude), 0, input.decimalYear).declination;
+    site.modelCovers = MagneticModelCovers(input.decimalYear);
+
+    std::vector<SatelliteEntry> entries;
+    const int count = int(SendMessage(TableWindow, LVM_GETITEMCOUNT, 0, 0));
+    char text[CellTextSize];
+    for (int i = 0; i < count; ++i) {
+        SatelliteEntry &entry = entries.emplace_back();
+        GetCellText(i, 0, text, sizeof text);
+        entry.name = text;
+        GetCellText(i, 1, text, sizeof text);
+        entry.longitude = text;
+    }
+    // The rows are computed for the results' site, whatever the fields hold
+    // now; the fields' site is put back afterwards.
+    const long double fieldLongitude = SiteLongitude, fieldLatitude = SiteLatitude;
+    SiteLongitude = site.longitude;
+    SiteLatitude = site.latitude;
+    input.circularMarks = PointingCircularMarks();
+    input.rows = ComputePrintRows(entries, site, input.circularMarks);
+    SiteLongitude = fieldLongitude;
+    SiteLatitude = fieldLatitude;
+
+    for (int i = int(SendMessage(TableWindow, LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED)); i >= 0;
+         i = int(SendMessage(TableWindow, LVM_GETNEXTITEM, WPARAM(i), LVNI_SELECTED)))
+        input.pages.push_back(i);
+    PreviewPrintDocument(MainWindow, BuildPointingCard(input));
+}
+
+int WritePointingCard(int argc, char **argv)
+{
+    auto refuse = [](const std::string &chinese, const std::string &english) {
+        const std::string text = "quorvel: " + chinese + "\nquorvel: " + english + "\n";
+        std::fputs(datafile::GbkToUtf8(text).c_str(), stderr);
+        return 2;
+    };
+    if (argc < 6)
+        return refuse("指向卡的参数不全", "the card's arguments are incomplete");
+    const std::string out = argv[2], dataFile = argv[3], siteSpec = argv[4], date = argv[5];
+
+    int year = 0, month = 0, day = 0;
+    if (std::sscanf(date.c_str(), "%d-%d-%d", &year, &month, &day) != 3)
+        return refuse("日期“" + date + "”无效，应为 YYYY-MM-DD", "invalid date \"" + date + "\": use YYYY-MM-DD");
+    PrintRequest request;
+    request.dataFile = dataFile;
+    request.decimalYear = DecimalYear(year, month, day);
+    if (siteSpec.rfind("city:", 0) == 0) {
+        request.byCity = true;
+        request.city = siteSpec.substr(5);
+    } else if (siteSpec.rfind("site:", 0) == 0) {
+        request.bySite = true;
+        request.site = siteSpec.substr(5);
+    }
+
+    if (std::optional<PrintRefusal> refusal = CheckPrintFile(dataFile))
+        return refuse(refusal->chinese, refusal->english);
+    SetDataFilePath(dataFile);
+    const std::vector<SatelliteEntry> entries = LoadDataFile();
+    PointingCardInput input;
+    if (std::optional<PrintRefusal> refusal = ResolvePrintSite(request, input.site))
+        return refuse(refusal->chinese, refusal->english);
+    input.circularMarks = PointingCircularMarks();
+    input.rows = ComputePrintRows(entries, input.site, input.circularMarks);
+    input.day = {year, month, day};
+    input.decimalYear = request.decimalYear;
+    input.offset = PointingOffset();
+    input.footer = CardFooter(QUORVEL_VERSION, datafile::Utf8ToGbk(FileName(dataFile)));
+    for (int i = 6; i < argc; ++i) {
+        char *end = nullptr;
+        const double longitude = std::strtod(argv[i], &end);
+        const int row = end != argv[i] && *end == '\0' ? FindCardSatellite(input.rows, longitude) : -1;
+        if (row < 0)
+            return refuse(std::string("数据文件中没有经度为 ") + argv[i] + " 的卫星（相差不超过 0.05 度）",
+                          std::string("no satellite of the data file at longitude ") + argv[i] +
+                              " (within 0.05 degrees)");
+        input.pages.push_back(row);
+    }
+
+    const std::string pdf = PrintDocumentPdf(BuildPointingCard(input));
+    errno = 0;
+    const datafile::ReplaceOutcome outcome = datafile::ReplaceFile(out, {pdf}, nullptr, {});
+    // Not flushed: the card is in place all the same.
+    if (outcome != datafile::ReplaceOutcome::Replaced && outcome != datafile::ReplaceOutcome::NotFlushed) {
+        const int error = errno;
+        const std::string name = datafile::Utf8ToGbk(out);
+        return refuse("无法写入指向卡 " + name + "（" + FailureReason(error) + "）",
+                      "cannot write the card " + name + ": " + std::strerror(error));
+    }
+    return 0;
+}
