@@ -172,8 +172,8 @@ bool HoldsNothing(const std::string &path)
 // The site's two texts as the window would take them from its fields: from
 // --site, or the coordinates of the city (asked for, or saved in the file).
 // A saved city that the file does not know keeps the saved site.
-std::optional<PrintRefusal> SiteTexts(const PrintRequest &request, std::string &city, std::string &longitude,
-                                      std::string &latitude)
+std::optional<PrintRefusal> SiteTexts(const PrintRequest &request, std::string &city, bool &cityFound,
+                                      std::string &longitude, std::string &latitude)
 {
     if (request.bySite) {
         const std::size_t comma = request.site.find(',');
@@ -194,6 +194,7 @@ std::optional<PrintRefusal> SiteTexts(const PrintRequest &request, std::string &
         return PrintRefusal{"城市名应为 1 到 18 个字节（GBK，即最多 9 个汉字）",
                             "a city name has 1 to 18 bytes in GBK (at most 9 Chinese characters)"};
     const bool found = !city.empty() && ReadCityCoordinates(city.c_str());
+    cityFound = found;
     if (request.byCity && !found)
         return PrintRefusal{"数据文件的 [City] 部分没有城市“" + EscapeControls(city) + "”",
                             "unknown city \"" + EscapeControls(city) +
@@ -235,7 +236,8 @@ std::optional<PrintRefusal> CheckPrintFile(const std::string &path)
 std::optional<PrintRefusal> ResolvePrintSite(const PrintRequest &request, PrintSite &site)
 {
     std::string city, longitude, latitude;
-    if (std::optional<PrintRefusal> refusal = SiteTexts(request, city, longitude, latitude))
+    bool cityFound = false;
+    if (std::optional<PrintRefusal> refusal = SiteTexts(request, city, cityFound, longitude, latitude))
         return refusal;
     std::vector<char> longitudeText(longitude.begin(), longitude.end()), latitudeText(latitude.begin(), latitude.end());
     longitudeText.push_back('\0');
@@ -248,6 +250,7 @@ std::optional<PrintRefusal> ResolvePrintSite(const PrintRequest &request, PrintS
                                 "\": longitude must be a number from -180 to 180, latitude from -90 to 90"};
     }
     site.city = city;
+    site.cityFound = cityFound;
     site.longitude = SiteLongitude;
     site.latitude = SiteLatitude;
     char summary[WorkTextSize];
@@ -285,6 +288,27 @@ std::vector<PrintRow> ComputePrintRows(const std::vector<SatelliteEntry> &entrie
     return rows;
 }
 
+HorizonProfile PrintHorizon(const PrintRequest &request, const PrintSite &site)
+{
+    if (request.horizon)
+        return *request.horizon;
+    if (!request.storedHorizon)
+        return {};
+    const std::string text = request.storedHorizon(
+        HorizonSiteKey(site.cityFound ? site.city : std::string(), site.longitude, site.latitude));
+    // A stored text that is no profile counts as none, as in the window.
+    const HorizonParse stored = ParseHorizonProfile(text);
+    return stored.ok ? stored.profile : HorizonProfile{};
+}
+
+void MarkBlockedRows(std::vector<PrintRow> &rows, const PrintSite &site, const HorizonProfile &profile)
+{
+    for (PrintRow &row : rows) {
+        const DishPointing p = PointDish(row.longitude, site.longitude, site.latitude);
+        row.blocked = HidingObstacle(profile, p.trueBearing, double(p.elevation)) >= 0;
+    }
+}
+
 std::string WriteTextTable(const PrintSite &site, const std::vector<PrintRow> &rows, bool gbk)
 {
     // The file's texts with their control bytes as '?', one byte for one,
@@ -311,12 +335,13 @@ std::string WriteCsvTable(const PrintSite &site, const std::vector<PrintRow> &ro
 {
     const char *eol = gbk ? "\r\n" : "\n";
     std::string csv =
-        std::string("longitude,name,elevation,azimuth,bearing,compass,declination,polarization,circular") + eol;
+        std::string("longitude,name,elevation,azimuth,bearing,compass,declination,polarization,circular,blocked") + eol;
     for (const PrintRow &r : rows) {
         csv += FormatValue(r.longitude) + "," + CsvField(ForTerminal(EscapeControls(r.entry.name), gbk)) + "," +
                NumberOrEmpty(r.elevation) + "," + CsvField(ForTerminal(EscapeControls(r.azimuth), gbk)) + "," +
                FormatDegrees(r.bearing) + "," + FiniteTenths(r.compass) + "," + FiniteTenths(site.declination) + "," +
-               NumberOrEmpty(r.polarization) + "," + (r.circular ? "true" : "false") + eol;
+               NumberOrEmpty(r.polarization) + "," + (r.circular ? "true" : "false") + "," +
+               (r.blocked ? "true" : "false") + eol;
     }
     return csv;
 }
@@ -340,7 +365,8 @@ std::string WriteJsonTable(const PrintSite &site, const std::vector<PrintRow> &r
                 ", \"compass\": " + NumberOrNull(FiniteTenths(r.compass)) +
                 ", \"declination\": " + NumberOrNull(FiniteTenths(site.declination)) +
                 ", \"polarization\": " + NumberOrNull(r.polarization) +
-                ", \"circular\": " + (r.circular ? "true" : "false") + "}";
+                ", \"circular\": " + (r.circular ? "true" : "false") +
+                ", \"blocked\": " + (r.blocked ? "true" : "false") + "}";
     }
     json += std::string(rows.empty() ? "" : "\n  ") + "]\n}\n";
     if (!gbk)
@@ -389,7 +415,8 @@ int PrintResults(const PrintRequest &request, std::string &output, std::string &
                                "quorvel: the magnetic model (WMM2025) covers 2025 to 2030 only; the declination "
                                "for this date is not reliable\n",
                                request.gbk);
-    const std::vector<PrintRow> rows = ComputePrintRows(entries, site, request.circularMarks);
+    std::vector<PrintRow> rows = ComputePrintRows(entries, site, request.circularMarks);
+    MarkBlockedRows(rows, site, PrintHorizon(request, site));
     switch (request.format) {
     case OutputFormat::Text:
         output = WriteTextTable(site, rows, request.gbk);

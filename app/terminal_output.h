@@ -4,8 +4,10 @@
 // site, compute one row per satellite, write them in the format asked for.
 #pragma once
 
+#include "app/horizon_profile.h"
 #include "datafile/datafile.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +24,11 @@ struct PrintRequest {
     bool gbk = false;               // GBK with CR LF; otherwise UTF-8 with LF
     double decimalYear = 2026.0;    // the date of the magnetic declination
     std::vector<int> circularMarks; // longitudes in tenths the user has marked as circular
+    // The horizon profile of this run (--horizon); without one, the profile
+    // the user keeps for the site applies: storedHorizon gives its text for
+    // the site's settings name (HorizonSiteKey), empty when there is none.
+    std::optional<HorizonProfile> horizon;
+    std::function<std::string(const std::string &site)> storedHorizon;
 };
 
 // Exit status of a request that could not be answered.
@@ -35,12 +42,13 @@ struct PrintRefusal {
 
 // The site of a request, as the window would show it.
 struct PrintSite {
-    std::string city;      // GBK, cut to the window's city field; empty when the site is no city
-    std::string summary;   // the three-line location summary, GBK with CR LF, no other control byte
-    long double longitude; // degrees, east positive
-    long double latitude;  // degrees, north positive
-    double declination;    // magnetic, at sea level on the request's day, east positive
-    bool modelCovers;      // whether the magnetic model vouches for that day
+    std::string city;       // GBK, cut to the window's city field; empty when the site is no city
+    bool cityFound = false; // the city is one of the data file's; otherwise the coordinates are the site
+    std::string summary;    // the three-line location summary, GBK with CR LF, no other control byte
+    long double longitude;  // degrees, east positive
+    long double latitude;   // degrees, north positive
+    double declination;     // magnetic, at sea level on the request's day, east positive
+    bool modelCovers;       // whether the magnetic model vouches for that day
 };
 
 // One satellite of the file as a row of the answer.
@@ -51,6 +59,7 @@ struct PrintRow {
     double compass;        // clockwise from magnetic north, to a tenth
     std::string elevation, azimuth, polarization; // the table's three cells (GBK)
     bool circular;                                // circular polarization: the feed needs no turn
+    bool blocked = false;                         // hidden by an obstacle of the horizon profile
 };
 
 // Whether the file can be read for an answer: it must be there and be
@@ -65,6 +74,12 @@ std::optional<PrintRefusal> ResolvePrintSite(const PrintRequest &request, PrintS
 // The rows of the satellites seen from the site that ResolvePrintSite set.
 std::vector<PrintRow> ComputePrintRows(const std::vector<SatelliteEntry> &entries, const PrintSite &site,
                                        const std::vector<int> &circularMarks);
+
+// The horizon profile that applies to the request at the site: the one it
+// gives, or the one the user keeps for the site, or none.
+HorizonProfile PrintHorizon(const PrintRequest &request, const PrintSite &site);
+// Marks the rows whose satellite the profile hides.
+void MarkBlockedRows(std::vector<PrintRow> &rows, const PrintSite &site, const HorizonProfile &profile);
 
 // The answer in each format, in the terminal's encoding (GBK with CR LF, or
 // UTF-8 with LF).

@@ -5,6 +5,7 @@
 // in this process's place.
 #include "app/data_file_choice.h"
 #include "app/failure_reasons.h"
+#include "app/horizon_profile.h"
 #include "app/message_text.h"
 #include "app/terminal_output.h"
 #include "datafile/text_encoding.h"
@@ -211,9 +212,20 @@ struct Options {
                                  QStringLiteral("指向卡中单独成页的卫星的经度，可以重复 / the longitude of a "
                                                 "satellite that gets a page of the card; may be repeated"),
                                  QStringLiteral("LON")};
+    QCommandLineOption horizon{
+        QStringLiteral("horizon"),
+        QStringLiteral("这次计算所用的地平线遮挡物：真方位角从 FROM 顺时针到 TO（度，0 到 360，FROM 较大时经过正北），"
+                       "顶部仰角 TOP（0 到 90）；不给时用窗口中为该地点保存的 / the obstacles around the site for "
+                       "this run: true bearings clockwise from FROM to TO (0 to 360, through north when FROM is the "
+                       "larger), the top's elevation TOP (0 to 90); without it the profile kept in the window for "
+                       "the site applies"),
+        QStringLiteral("FROM-TO:TOP[,...]")};
 
     // The options that only --print reads.
-    std::vector<const QCommandLineOption *> PrintOnly() const { return {&city, &site, &format, &encoding, &date}; }
+    std::vector<const QCommandLineOption *> PrintOnly() const
+    {
+        return {&city, &site, &format, &encoding, &date, &horizon};
+    }
 };
 
 // The options of --print into the request; a refusal's message when one of
@@ -248,6 +260,13 @@ std::optional<LaunchRequest> ReadPrintOptions(const QCommandLineParser &parser, 
     } else {
         request.decimalYear = TodayAsDecimalYear(); // the same day as the window's pointing view
     }
+    if (parser.isSet(options.horizon)) {
+        const HorizonParse horizon = ParseHorizonProfile(Local(parser.value(options.horizon)));
+        if (!horizon.ok)
+            return Refused(QString::fromStdString(datafile::GbkToUtf8(horizon.reason)),
+                           QString::fromStdString(horizon.englishReason));
+        request.horizon = horizon.profile;
+    }
     request.byCity = parser.isSet(options.city);
     request.city = datafile::Utf8ToGbk(Bytes(parser.value(options.city)));
     request.bySite = parser.isSet(options.site);
@@ -266,7 +285,7 @@ LaunchRequest ParseCommandLine(int argc, char **argv)
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOptions({options.print, options.city, options.site, options.file, options.format, options.encoding,
-                       options.date, options.showFile, options.card, options.satellite});
+                       options.date, options.horizon, options.showFile, options.card, options.satellite});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("同 --file / the same as --file"),
                                  QStringLiteral("[FILE]"));
 
@@ -293,7 +312,7 @@ LaunchRequest ParseCommandLine(int argc, char **argv)
         if (parser.isSet(options.print) || parser.isSet(options.showFile))
             return Refused(QStringLiteral("--card 不能和 --print 或 --show-file 一起用"),
                            QStringLiteral("--card goes with neither --print nor --show-file"));
-        for (const QCommandLineOption *option : {&options.format, &options.encoding})
+        for (const QCommandLineOption *option : {&options.format, &options.encoding, &options.horizon})
             if (parser.isSet(*option))
                 return Refused(QStringLiteral("--%1 只能和 --print 一起用").arg(option->names().first()),
                                QStringLiteral("--%1 goes with --print only").arg(option->names().first()));
@@ -356,6 +375,17 @@ std::vector<int> UserCircularMarks()
     return marks;
 }
 
+// The horizon profile the user keeps in the window for a site, as its text,
+// so that the terminal marks the satellites the window marks.
+std::string UserHorizonText(const std::string &site)
+{
+    const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quorvel"),
+                             QStringLiteral("Quorvel"));
+    const QVariant value = settings.value(QStringLiteral("horizon/") + QString::fromLatin1(site));
+    // Written by hand without quotes, a text with commas reads as a list.
+    return Local(value.typeId() == QMetaType::QStringList ? value.toStringList().join(u',') : value.toString());
+}
+
 // Writes the pointing card in the window program's place, which draws it
 // without a display; returns only when that program cannot be started.
 int WriteCard(const std::string &programDirectory, const LaunchRequest &request, std::string path, char *name)
@@ -381,6 +411,7 @@ int Print(PrintRequest request, const DataFileChoice &choice)
 {
     request.dataFile = choice.path;
     request.circularMarks = UserCircularMarks();
+    request.storedHorizon = UserHorizonText;
     std::string output, error, warning;
     const int status = PrintResults(request, output, error, warning);
     if (status != 0) {

@@ -84,11 +84,11 @@ PrintDocument BuildPointingCard(const PointingCardInput &input)
         page.blocks.push_back(
             Block(PrintBlock::Kind::Text, {"轨道位置：" + row.entry.longitude + " 度（东经为正）",
                                            CardSiteLines(input.site, input.day).front()}));
-        AddGroup(page, scene.scene.roseLines);
-        AddGroup(page, scene.scene.elevationLines);
-        AddGroup(page, scene.scene.feedLines);
-        AddGroup(page, scene.scene.skyLines);
+        const PointingScene drawn = scene.scene;
         page.blocks.push_back(std::move(scene));
+        for (const std::vector<std::string> *lines :
+             {&drawn.roseLines, &drawn.elevationLines, &drawn.feedLines, &drawn.skyLines})
+            AddGroup(page, *lines);
     }
     return document;
 }

@@ -18,8 +18,11 @@
 int main(int argc, char **argv)
 {
     if (argc > 1 && std::strcmp(argv[1], "--card") == 0) {
-        // A card is drawn for a file, not for a screen.
+        // A card is drawn for a file, not for a screen. What Qt would say
+        // about the missing desktop session means nothing to the user of a
+        // terminal; the card's own messages are written directly.
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
         int argumentCount = 1;
         char *arguments[] = {argv[0], nullptr};
         QApplication application(argumentCount, arguments);

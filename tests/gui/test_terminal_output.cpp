@@ -7,6 +7,7 @@
 #include "angles/compass.h"
 #include "app/terminal_output.h"
 #include "resources/resource_ids.h"
+#include "ui/horizon.h"
 #include "ui/main_dialog.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -170,6 +172,13 @@ TEST(TerminalOutput, PrintsWhatTheWindowShowsAndCopies)
         for (int r = 0; r < rows; ++r)
             for (int column = 0; column < 5; ++column)
                 cells[std::size_t(r)].push_back(CellText(r, column));
+        // The rows the window marks as hidden behind a horizon profile.
+        const char *const profile = "0-360:30,150-170:60,300-20:70";
+        SetSiteHorizon(ParseHorizonProfile(profile).profile);
+        std::vector<std::string> hidden;
+        for (int r = 0; r < rows; ++r)
+            hidden.push_back(RowHidingObstacle(r) >= 0 ? "true" : "false");
+        SetSiteHorizon({});
         FinishMainWindow(window);
         ASSERT_EQ(rows, 6);
 
@@ -190,7 +199,7 @@ TEST(TerminalOutput, PrintsWhatTheWindowShowsAndCopies)
         ASSERT_EQ(lines.size(), std::size_t(rows + 1));
         const std::vector<std::string> header = CsvFields(lines[0]);
         ASSERT_EQ(header, (std::vector<std::string>{"longitude", "name", "elevation", "azimuth", "bearing", "compass",
-                                                    "declination", "polarization", "circular"}));
+                                                    "declination", "polarization", "circular", "blocked"}));
         for (int r = 0; r < rows; ++r) {
             const std::vector<std::string> fields = CsvFields(lines[std::size_t(r) + 1]);
             const std::vector<std::string> &row = cells[std::size_t(r)];
@@ -202,6 +211,14 @@ TEST(TerminalOutput, PrintsWhatTheWindowShowsAndCopies)
             // The number the calculation used: a text that is not one counts as 0.
             EXPECT_EQ(std::strtod(fields[0].c_str(), nullptr), std::strtod(row[1].c_str(), nullptr)) << row[1];
         }
+
+        const Answer marked = Print(c.arguments + file +
+                                    QStringList{QStringLiteral("--format"), QStringLiteral("csv"),
+                                                QStringLiteral("--horizon"), QString::fromLatin1(profile)});
+        ASSERT_EQ(marked.status, 0) << marked.err.toStdString();
+        const std::vector<std::string> markedLines = Lines(Bytes(marked.out), "\n");
+        for (int r = 0; r < rows; ++r)
+            EXPECT_EQ(CsvFields(markedLines[std::size_t(r) + 1]).back(), hidden[std::size_t(r)]) << r;
 
         const Answer json = Print(c.arguments + file + QStringList{QStringLiteral("--format"), QStringLiteral("json")});
         ASSERT_EQ(json.status, 0) << json.err.toStdString();
@@ -322,13 +339,15 @@ TEST(TerminalOutput, CircularSatellitesAreMarked)
     ASSERT_EQ(csv.status, 0) << csv.err.toStdString();
     const std::vector<std::string> lines = Lines(Bytes(csv.out), "\n");
     ASSERT_GE(lines.size(), circular.size() + 1);
-    ASSERT_EQ(CsvFields(lines[0]).back(), "circular");
+    const std::vector<std::string> header = CsvFields(lines[0]);
+    const std::size_t column = std::size_t(std::find(header.begin(), header.end(), "circular") - header.begin());
+    ASSERT_LT(column, header.size());
     ASSERT_EQ(json.status, 0) << json.err.toStdString();
     const QJsonArray satellites =
         QJsonDocument::fromJson(json.out).object().value(QStringLiteral("satellites")).toArray();
     ASSERT_EQ(satellites.size(), qsizetype(circular.size()));
     for (std::size_t i = 0; i < circular.size(); ++i) {
-        EXPECT_EQ(CsvFields(lines[i + 1]).back(), circular[i] ? "true" : "false") << lines[i + 1];
+        EXPECT_EQ(CsvFields(lines[i + 1])[column], circular[i] ? "true" : "false") << lines[i + 1];
         const QJsonValue value = satellites[qsizetype(i)].toObject().value(QStringLiteral("circular"));
         EXPECT_TRUE(value.isBool()) << i;
         EXPECT_EQ(value.toBool(), circular[i]) << i;
