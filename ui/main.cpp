@@ -261,7 +261,7 @@ std::optional<LaunchRequest> ReadPrintOptions(const QCommandLineParser &parser, 
         request.decimalYear = TodayAsDecimalYear(); // the same day as the window's pointing view
     }
     if (parser.isSet(options.horizon)) {
-        const HorizonParse horizon = ParseHorizonProfile(Local(parser.value(options.horizon)));
+        const HorizonParse horizon = ParseHorizonProfile(Bytes(parser.value(options.horizon)));
         if (!horizon.ok)
             return Refused(QString::fromStdString(datafile::GbkToUtf8(horizon.reason)),
                            QString::fromStdString(horizon.englishReason));
