@@ -2,8 +2,7 @@
 // magnetic compass shows for it, and the texts for both (GBK).
 #pragma once
 
-// The pointing values of one satellite from a site, without touching
-// SiteLongitude, SiteLatitude or DishAngleTexts. The elevation, the table's
+// The pointing values of one satellite from a site. The elevation, the table's
 // azimuth angle and the polarization come from the same formulas and bits as
 // the results table. The table's azimuth names the wrong side of the sky for
 // a satellite more than 90 degrees of longitude away, so the bearing is the

@@ -9,9 +9,6 @@
 #include "numeric/x87.h"
 #include "numeric/x87_math.h"
 
-long double SiteLongitude, SiteLatitude;
-DishAngleRecord DishAngleTexts;
-
 namespace {
 
 // Degrees to radians multiplies by pi before dividing by 180; radians to
@@ -100,37 +97,37 @@ void AzimuthText(long double a, bool southern, char *out)
     }
 }
 
-SiteTerms PrepareSiteTerms()
+SiteTerms PrepareSiteTerms(long double siteLatitude)
 {
     X87Reset();
 
-    // A latitude of exactly zero (either sign) becomes 1e-100 for good, so
-    // the site keeps a definite side of the equator in the formulas below.
-    // Only a latitude below zero makes the site southern.
-    const long double latitude = SiteLatitude;
+    // A latitude of exactly zero (either sign) becomes 1e-100, so the site
+    // keeps a definite side of the equator in the formulas below. Only a
+    // latitude below zero makes the site southern.
     SiteTerms site{};
-    site.southern = latitude < 0;
-    if (latitude == 0)
-        SiteLatitude = NearZeroLatitude;
-    site.cosLatitude = CosDegrees(SiteLatitude, true);
-    site.sinLatitude = SinDegrees(SiteLatitude, true);
-    site.tanLatitude = TanDegrees(SiteLatitude, true);
+    site.southern = siteLatitude < 0;
+    site.latitude = siteLatitude == 0 ? NearZeroLatitude : siteLatitude;
+    site.cosLatitude = CosDegrees(site.latitude, true);
+    site.sinLatitude = SinDegrees(site.latitude, true);
+    site.tanLatitude = TanDegrees(site.latitude, true);
     return site;
 }
 
-void ComputeDishAngles(const long double &satelliteLongitude)
+DishAngleRecord ComputeDishAngles(long double satelliteLongitude, long double siteLongitude, long double siteLatitude)
 {
-    ComputeDishAngles(satelliteLongitude, PrepareSiteTerms());
+    return ComputeDishAngles(satelliteLongitude, siteLongitude, PrepareSiteTerms(siteLatitude));
 }
 
-void ComputeDishAngles(const long double &satelliteLongitude, const SiteTerms &site)
+DishAngleRecord ComputeDishAngles(long double satelliteLongitude, long double siteLongitude, const SiteTerms &site)
 {
     X87Reset();
 
     // The longitude difference is satellite minus site, not reduced to +-180.
-    const long double d = X87Fence(satelliteLongitude - SiteLongitude);
+    const long double d = X87Fence(satelliteLongitude - siteLongitude);
     const long double r = ToRadians(d, true);
-    RealToText(ElevationWith(r, site.cosLatitude), DishAngleTexts.elevation, 0, 2);
-    AzimuthText(AzimuthAngleWith(r, site.sinLatitude), site.southern, DishAngleTexts.azimuth);
-    RealToText(PolarizationWith(r, site.tanLatitude), DishAngleTexts.polarization, 0, 2);
+    DishAngleRecord texts;
+    RealToText(ElevationWith(r, site.cosLatitude), texts.elevation, 0, 2);
+    AzimuthText(AzimuthAngleWith(r, site.sinLatitude), site.southern, texts.azimuth);
+    RealToText(PolarizationWith(r, site.tanLatitude), texts.polarization, 0, 2);
+    return texts;
 }

@@ -1,39 +1,40 @@
 // Antenna pointing angles for a geostationary satellite seen from the site.
 #pragma once
 
-// The receiving site in degrees, east and north positive.
-extern long double SiteLongitude, SiteLatitude;
+// Sites and satellites are in degrees, east and north positive. The table's
+// texts come from ComputeDishAngles, the values behind them (with the true
+// bearing for the compass and the pointing view) from PointDish in
+// angles/compass.h; both take the site as arguments and touch no shared state.
 
-// The three result texts of the last ComputeDishAngles, GBK, zero-terminated.
+// The three result texts of the table for one satellite, GBK, zero-terminated.
 struct DishAngleRecord {
     char azimuth[50];
     char elevation[50];
     char polarization[50];
 };
-extern DishAngleRecord DishAngleTexts;
 
-// Computes elevation, azimuth and polarization for the satellite at the given
-// longitude and writes their texts into DishAngleTexts.
-void ComputeDishAngles(const long double &satelliteLongitude);
-
-// What the angles of every satellite share: the site latitude's side and its
-// cosine, sine and tangent. They depend on SiteLatitude alone, so a table of
-// satellites seen from one site needs them once.
+// What the angles of every satellite share: the site latitude's side, the
+// latitude the formulas use (a latitude of exactly zero, of either sign,
+// becomes NearZeroLatitude, so that the site keeps a definite side of the
+// equator) and its cosine, sine and tangent. They depend on the latitude
+// alone, so a table of satellites seen from one site needs them once.
 struct SiteTerms {
     bool southern;
+    long double latitude;
     long double cosLatitude;
     long double sinLatitude;
     long double tanLatitude;
 };
 
-// Resets the floating-point unit, replaces a latitude of exactly zero as
-// ComputeDishAngles does, and computes the site's terms from SiteLatitude.
-SiteTerms PrepareSiteTerms();
+// Resets the floating-point unit and computes the terms of a site latitude.
+SiteTerms PrepareSiteTerms(long double siteLatitude);
 
-// ComputeDishAngles with the site's terms computed beforehand: the same texts
-// as ComputeDishAngles(satelliteLongitude) as long as SiteLatitude has not
-// changed since PrepareSiteTerms.
-void ComputeDishAngles(const long double &satelliteLongitude, const SiteTerms &site);
+// Computes the texts of elevation, azimuth and polarization for the satellite
+// at the given longitude seen from the site.
+DishAngleRecord ComputeDishAngles(long double satelliteLongitude, long double siteLongitude, long double siteLatitude);
+// The same with the site's terms computed beforehand: the same texts, bit for
+// bit, for a table of satellites seen from one site.
+DishAngleRecord ComputeDishAngles(long double satelliteLongitude, long double siteLongitude, const SiteTerms &site);
 
 // The three values behind those texts, for the longitude difference d
 // (satellite minus site, degrees) and a site latitude that is not zero:

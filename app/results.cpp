@@ -59,26 +59,27 @@ struct SummaryWriter {
 
 } // namespace
 
-bool ReadSite(char *longitude, char *latitude)
+bool ReadSite(char *longitude, char *latitude, long double &siteLongitude, long double &siteLatitude)
 {
-    if (longitude[0] == '\0' || !TextToReal(longitude, SiteLongitude))
+    if (longitude[0] == '\0' || !TextToReal(longitude, siteLongitude))
         return false;
-    if (latitude[0] == '\0' || !TextToReal(latitude, SiteLatitude))
+    if (latitude[0] == '\0' || !TextToReal(latitude, siteLatitude))
         return false;
-    return RoundsWithin(SiteLatitude, 90) && RoundsWithin(SiteLongitude, 180);
+    return RoundsWithin(siteLatitude, 90) && RoundsWithin(siteLongitude, 180);
 }
 
-void FormatLocationSummary(char *text, std::size_t size, const char *city)
+void FormatLocationSummary(char *text, std::size_t size, const char *city, long double siteLongitude,
+                           long double siteLatitude)
 {
     text[0] = '\0';
     SummaryWriter out{text, size};
     out.Append(city[0] != '\0' ? city : "地名不详");
     out.Append("\r\n");
     out.Append("经度：");
-    out.AppendCoordinate(SiteLongitude, "西经", "东经");
+    out.AppendCoordinate(siteLongitude, "西经", "东经");
     out.Append("\r\n");
     out.Append("纬度：");
-    out.AppendCoordinate(SiteLatitude, "南纬", "北纬");
+    out.AppendCoordinate(siteLatitude, "南纬", "北纬");
 }
 
 long double SatelliteLongitude(const char *longitude)
@@ -97,13 +98,16 @@ std::string FormatTenths(double value)
     return std::strcmp(text, "-0.0") == 0 ? std::string("0.0") : std::string(text);
 }
 
-void ComputeSatellite(const char *longitude) { ComputeDishAngles(SatelliteLongitude(longitude)); }
+DishAngleRecord ComputeSatellite(const char *longitude, long double siteLongitude, long double siteLatitude)
+{
+    return ComputeDishAngles(SatelliteLongitude(longitude), siteLongitude, siteLatitude);
+}
 
-void ComputeSatelliteInPlace(char *longitude, const SiteTerms &site)
+DishAngleRecord ComputeSatelliteInPlace(char *longitude, long double siteLongitude, const SiteTerms &site)
 {
     long double value = 0;
     TextToReal(longitude, value); // a text that is not a number counts as 0
-    ComputeDishAngles(value, site);
+    return ComputeDishAngles(value, siteLongitude, site);
 }
 
 // Only whole characters go into the field: a two-byte character that would

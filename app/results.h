@@ -10,16 +10,18 @@
 #include <functional>
 #include <string>
 
-// Reads the two site texts into SiteLongitude and SiteLatitude, as the
+// Reads the two site texts into siteLongitude and siteLatitude, as the
 // coordinate fields do: the latitude is read only when the longitude is a
-// number. Removes spaces from the texts in place. True when both are numbers
-// that round to whole degrees within 180 (longitude) and 90 (latitude).
-bool ReadSite(char *longitude, char *latitude);
+// number, and a text that is not a number leaves 0. Removes spaces from the
+// texts in place. True when both are numbers that round to whole degrees
+// within 180 (longitude) and 90 (latitude).
+bool ReadSite(char *longitude, char *latitude, long double &siteLongitude, long double &siteLatitude);
 
-// Writes the site summary for SiteLongitude and SiteLatitude into text (of
-// size bytes, always zero-terminated): the city, or 地名不详 for none, then
-// the longitude and the latitude, with CR LF between the lines.
-void FormatLocationSummary(char *text, std::size_t size, const char *city);
+// Writes the summary of the site into text (of size bytes, always
+// zero-terminated): the city, or 地名不详 for none, then the longitude and
+// the latitude, with CR LF between the lines.
+void FormatLocationSummary(char *text, std::size_t size, const char *city, long double siteLongitude,
+                           long double siteLatitude);
 
 // The satellite's longitude in a longitude text of the table (its first
 // CellTextSize - 1 bytes, spaces left out); a text that is not a number
@@ -29,15 +31,15 @@ long double SatelliteLongitude(const char *longitude);
 // A value with one decimal (%.1f), never "-0.0".
 std::string FormatTenths(double value);
 
-// Computes the angles of the satellite at the longitude text (a text that is
-// not a number counts as 0) into DishAngleTexts.
-void ComputeSatellite(const char *longitude);
+// The angles' texts of the satellite at the longitude text (a text that is
+// not a number counts as 0) seen from the site.
+DishAngleRecord ComputeSatellite(const char *longitude, long double siteLongitude, long double siteLatitude);
 // The same with the site's terms computed beforehand (PrepareSiteTerms), for
 // a table of satellites seen from one site, and for a longitude text of fewer
 // than CellTextSize bytes that the caller owns: read where it lies, which
 // removes its spaces, so a table row's cell read into a buffer is not copied
 // once more.
-void ComputeSatelliteInPlace(char *longitude, const SiteTerms &site);
+DishAngleRecord ComputeSatelliteInPlace(char *longitude, long double siteLongitude, const SiteTerms &site);
 
 // Writes text into a field of exactly width bytes at position, filled with
 // spaces, and moves position past it.

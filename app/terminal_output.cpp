@@ -242,7 +242,8 @@ std::optional<PrintRefusal> ResolvePrintSite(const PrintRequest &request, PrintS
     std::vector<char> longitudeText(longitude.begin(), longitude.end()), latitudeText(latitude.begin(), latitude.end());
     longitudeText.push_back('\0');
     latitudeText.push_back('\0');
-    if (!ReadSite(longitudeText.data(), latitudeText.data())) {
+    long double siteLongitude = 0, siteLatitude = 0;
+    if (!ReadSite(longitudeText.data(), latitudeText.data(), siteLongitude, siteLatitude)) {
         const std::string text =
             request.bySite ? EchoArgument(request.site) : EscapeControls(longitude + "," + latitude);
         return PrintRefusal{"接收地点“" + text + "”无效：经度应在 -180 到 180 之间，纬度在 -90 到 90 之间",
@@ -251,15 +252,15 @@ std::optional<PrintRefusal> ResolvePrintSite(const PrintRequest &request, PrintS
     }
     site.city = city;
     site.cityFound = cityFound;
-    site.longitude = SiteLongitude;
-    site.latitude = SiteLatitude;
+    site.longitude = siteLongitude;
+    site.latitude = siteLatitude;
     char summary[WorkTextSize];
     // A saved city's control bytes show as '?', like the table's cells.
-    FormatLocationSummary(summary, sizeof summary, ReplaceControls(city).c_str());
+    FormatLocationSummary(summary, sizeof summary, ReplaceControls(city).c_str(), siteLongitude, siteLatitude);
     site.summary = summary;
     // Magnetic north at the site, at sea level, on the day asked for.
     site.declination =
-        ComputeMagneticField(double(SiteLatitude), double(SiteLongitude), 0, request.decimalYear).declination;
+        ComputeMagneticField(double(siteLatitude), double(siteLongitude), 0, request.decimalYear).declination;
     site.modelCovers = MagneticModelCovers(request.decimalYear);
     return std::nullopt;
 }
@@ -270,7 +271,7 @@ std::vector<PrintRow> ComputePrintRows(const std::vector<SatelliteEntry> &entrie
     std::vector<PrintRow> rows;
     rows.reserve(entries.size());
     for (const SatelliteEntry &entry : entries) {
-        ComputeSatellite(entry.longitude.c_str());
+        const DishAngleRecord angles = ComputeSatellite(entry.longitude.c_str(), site.longitude, site.latitude);
         PrintRow &row = rows.emplace_back();
         row.entry = entry;
         char text[CellTextSize] = {};
@@ -280,9 +281,9 @@ std::vector<PrintRow> ComputePrintRows(const std::vector<SatelliteEntry> &entrie
         row.compass = std::isfinite(row.bearing) && std::isfinite(site.declination)
                           ? CompassReadingTenths(row.bearing, site.declination) / 10.0
                           : NAN;
-        row.elevation = DishAngleTexts.elevation;
-        row.azimuth = DishAngleTexts.azimuth;
-        row.polarization = DishAngleTexts.polarization;
+        row.elevation = angles.elevation;
+        row.azimuth = angles.azimuth;
+        row.polarization = angles.polarization;
         row.circular = IsCircular(LongitudeTenths(row.longitude), circularMarks);
     }
     return rows;

@@ -67,8 +67,8 @@ struct PrintRow {
 std::optional<PrintRefusal> CheckPrintFile(const std::string &path);
 
 // The site of the request, from --site, --city or the file's own
-// [Location], looked up in the data file that LoadDataFile read last. Sets
-// SiteLongitude and SiteLatitude, as the window's calculation does.
+// [Location], looked up in the data file that LoadDataFile read last, read
+// as the window's coordinate fields read it.
 std::optional<PrintRefusal> ResolvePrintSite(const PrintRequest &request, PrintSite &site);
 
 // The rows of the satellites seen from the site that ResolvePrintSite set.

@@ -115,23 +115,27 @@ void BM_snprintf(benchmark::State &state)
 }
 
 // The site 北京 and the satellite at 105.5°E, read as the window reads them.
-long double UseBeijingAndOneSatellite()
+struct BeijingAndOneSatellite {
+    long double siteLongitude, siteLatitude, satellite;
+};
+
+BeijingAndOneSatellite UseBeijingAndOneSatellite()
 {
     char longitude[] = "116.4", latitude[] = "39.9", satellite[] = "105.5";
-    TextToReal(longitude, SiteLongitude);
-    TextToReal(latitude, SiteLatitude);
-    long double s;
-    TextToReal(satellite, s);
-    return s;
+    BeijingAndOneSatellite values;
+    TextToReal(longitude, values.siteLongitude);
+    TextToReal(latitude, values.siteLatitude);
+    TextToReal(satellite, values.satellite);
+    return values;
 }
 
 void BM_ComputeDishAngles(benchmark::State &state)
 {
-    long double s = UseBeijingAndOneSatellite();
+    BeijingAndOneSatellite v = UseBeijingAndOneSatellite();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(s);
-        ComputeDishAngles(s);
-        benchmark::DoNotOptimize(DishAngleTexts);
+        benchmark::DoNotOptimize(v);
+        DishAngleRecord texts = ComputeDishAngles(v.satellite, v.siteLongitude, v.siteLatitude);
+        benchmark::DoNotOptimize(texts);
     }
 }
 
@@ -139,12 +143,12 @@ void BM_ComputeDishAngles(benchmark::State &state)
 // another.
 void BM_ComputeDishAnglesWithSiteTerms(benchmark::State &state)
 {
-    long double s = UseBeijingAndOneSatellite();
-    const SiteTerms site = PrepareSiteTerms();
+    BeijingAndOneSatellite v = UseBeijingAndOneSatellite();
+    const SiteTerms site = PrepareSiteTerms(v.siteLatitude);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(s);
-        ComputeDishAngles(s, site);
-        benchmark::DoNotOptimize(DishAngleTexts);
+        benchmark::DoNotOptimize(v);
+        DishAngleRecord texts = ComputeDishAngles(v.satellite, v.siteLongitude, site);
+        benchmark::DoNotOptimize(texts);
     }
 }
 

@@ -188,18 +188,19 @@ void BaselineComputeRowsIntoArrays(benchmark::State &state)
     char siteLongitude[] = "116.4", siteLatitude[] = "39.9";
     for (auto _ : state) {
         X87Reset();
-        TextToReal(siteLongitude, SiteLongitude);
-        TextToReal(siteLatitude, SiteLatitude);
-        const SiteTerms site = PrepareSiteTerms();
+        long double siteLongitudeValue = 0, siteLatitudeValue = 0;
+        TextToReal(siteLongitude, siteLongitudeValue);
+        TextToReal(siteLatitude, siteLatitudeValue);
+        const SiteTerms site = PrepareSiteTerms(siteLatitudeValue);
         for (std::size_t i = 0; i < rows; ++i) {
             char longitude[CellTextSize];
             std::memcpy(longitude, longitudes[i].data(), sizeof longitude);
             long double value = 0;
             TextToReal(longitude, value);
-            ComputeDishAngles(value, site);
-            std::memcpy(elevations[i].data(), DishAngleTexts.elevation, sizeof DishAngleTexts.elevation);
-            std::memcpy(azimuths[i].data(), DishAngleTexts.azimuth, sizeof DishAngleTexts.azimuth);
-            std::memcpy(polarizations[i].data(), DishAngleTexts.polarization, sizeof DishAngleTexts.polarization);
+            const DishAngleRecord texts = ComputeDishAngles(value, siteLongitudeValue, site);
+            std::memcpy(elevations[i].data(), texts.elevation, sizeof texts.elevation);
+            std::memcpy(azimuths[i].data(), texts.azimuth, sizeof texts.azimuth);
+            std::memcpy(polarizations[i].data(), texts.polarization, sizeof texts.polarization);
         }
         benchmark::DoNotOptimize(polarizations.data());
     }

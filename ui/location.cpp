@@ -32,6 +32,7 @@ void FormatSiteValue(long double value, char *text)
 
 } // namespace
 
+long double SiteLongitude, SiteLatitude;
 SiteCoordinates ResultsSite;
 
 void ValidateLocation()
@@ -39,7 +40,7 @@ void ValidateLocation()
     char longitude[LongTextSize], latitude[LongTextSize];
     GetDlgItemText(MainWindow, IDC_LONGITUDE, longitude, sizeof longitude);
     GetDlgItemText(MainWindow, IDC_LATITUDE, latitude, sizeof latitude);
-    const bool valid = ReadSite(longitude, latitude);
+    const bool valid = ReadSite(longitude, latitude, SiteLongitude, SiteLatitude);
     EnableWindow(GetDlgItem(MainWindow, IDOK), valid ? TRUE : FALSE);
     EnableMenuItem(MainMenu, IDM_RECALCULATE, MF_BYCOMMAND | (valid ? MF_ENABLED : MF_GRAYED));
     UpdateLocationNotes();
@@ -84,7 +85,7 @@ void LookUpCity()
 
 const char *LocationSummary()
 {
-    FormatLocationSummary(WorkText, sizeof WorkText, CityText);
+    FormatLocationSummary(WorkText, sizeof WorkText, CityText, SiteLongitude, SiteLatitude);
     return WorkText;
 }
 
@@ -106,12 +107,15 @@ void RefreshResults()
     const int rows = int(SendMessage(TableWindow, LVM_GETITEMCOUNT, 0, 0));
     // Every row is seen from the same site: its latitude's terms once (and
     // not at all without rows, which leaves a zero latitude as it is).
-    const SiteTerms site = rows > 0 ? PrepareSiteTerms() : SiteTerms{};
+    // The views that follow see the latitude the table was computed for.
+    const SiteTerms site = rows > 0 ? PrepareSiteTerms(SiteLatitude) : SiteTerms{};
+    if (rows > 0)
+        SiteLatitude = site.latitude;
     for (int i = 0; i < rows; ++i) {
         char longitude[CellTextSize];
         GetCellText(i, 1, longitude, sizeof longitude);
-        ComputeSatelliteInPlace(longitude, site);
-        const char *const angles[] = {DishAngleTexts.elevation, DishAngleTexts.azimuth, DishAngleTexts.polarization};
+        const DishAngleRecord texts = ComputeSatelliteInPlace(longitude, SiteLongitude, site);
+        const char *const angles[] = {texts.elevation, texts.azimuth, texts.polarization};
         SetCellTexts(i, 2, angles, 3);
     }
     // The pointing view shows the site the table is for.

@@ -46,6 +46,11 @@ void ShowTableMenu();
 // Saves the table and the site, then ends the main window.
 void ExitMainWindow();
 
+// The site as the coordinate fields last read it (ValidateLocation), in
+// degrees, east and north positive. After a refresh with rows a latitude of
+// zero reads as NearZeroLatitude, the latitude the table was computed for.
+extern long double SiteLongitude, SiteLatitude;
+
 // The site the table's results were last calculated for.
 struct SiteCoordinates {
     long double longitude = 0, latitude = 0;

@@ -58,10 +58,7 @@ TEST(Compass, TrueBearingFollowsTheTablesWords)
         EXPECT_NEAR(pointing.trueBearing, c.bearing, 0.005) << c.tableWord;
 
         // Same formulas, same bits as the table's texts.
-        SiteLongitude = c.site;
-        SiteLatitude = c.latitude;
-        ComputeDishAngles(c.satellite);
-        EXPECT_STREQ(DishAngleTexts.azimuth, c.tableWord);
+        EXPECT_STREQ(ComputeDishAngles(c.satellite, c.site, c.latitude).azimuth, c.tableWord);
     }
     const DishPointing beijing = PointDish(105.5L, 116.4L, 39.9L);
     EXPECT_NEAR(double(beijing.elevation), 42.48, 0.005);

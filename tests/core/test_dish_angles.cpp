@@ -35,15 +35,14 @@ struct Row {
 
 void ExpectRows(const char *siteLongitude, const char *siteLatitude, const std::vector<Row> &rows)
 {
-    SiteLongitude = Real(siteLongitude);
-    SiteLatitude = Real(siteLatitude);
+    const long double longitude = Real(siteLongitude), latitude = Real(siteLatitude);
     for (const auto &row : rows) {
         const long double satellite = Real(row.satellite);
-        ComputeDishAngles(satellite);
+        const DishAngleRecord texts = ComputeDishAngles(satellite, longitude, latitude);
         const std::string where = std::string(siteLongitude) + "/" + siteLatitude + " sat " + row.satellite;
-        EXPECT_STREQ(DishAngleTexts.elevation, row.elevation) << where;
-        EXPECT_STREQ(DishAngleTexts.azimuth, row.azimuth) << where;
-        EXPECT_STREQ(DishAngleTexts.polarization, row.polarization) << where;
+        EXPECT_STREQ(texts.elevation, row.elevation) << where;
+        EXPECT_STREQ(texts.azimuth, row.azimuth) << where;
+        EXPECT_STREQ(texts.polarization, row.polarization) << where;
     }
 }
 
@@ -102,13 +101,14 @@ TEST(ComputeDishAngles, EquatorialSite)
                        {"76.5", "62.50", "南偏西90.00度", "-90.00"},
                        {"100", "90.00", "正南", "0"},
                    });
-        EXPECT_EQ(Bits(SiteLatitude), Bits(NearZeroLatitude)) << latitude;
+        const SiteTerms terms = PrepareSiteTerms(Real(latitude));
+        EXPECT_EQ(Bits(terms.latitude), Bits(NearZeroLatitude)) << latitude;
+        EXPECT_FALSE(terms.southern) << latitude;
     }
-    // A meridian satellite seen first, before anything has replaced the zero.
-    SiteLatitude = -0.0L;
-    ComputeDishAngles(SiteLongitude);
-    EXPECT_STREQ(DishAngleTexts.azimuth, "正南");
-    EXPECT_STREQ(DishAngleTexts.elevation, "90.00");
+    // A meridian satellite at a latitude of -0: the zero counts as north.
+    const DishAngleRecord meridian = ComputeDishAngles(100, 100, -0.0L);
+    EXPECT_STREQ(meridian.azimuth, "正南");
+    EXPECT_STREQ(meridian.elevation, "90.00");
 }
 
 // The angles are computed in the default mode whatever mode the caller left.
@@ -121,20 +121,19 @@ TEST(ComputeDishAngles, ResetsTheFloatingPointState)
     };
     for (const auto &[mode, cw] : modes) {
         SCOPED_TRACE(mode);
-        SiteLongitude = Real("116.4");
-        SiteLatitude = Real("39.9");
+        const long double longitude = Real("116.4"), latitude = Real("39.9");
         const long double satellite = Real("116.40001");
         LoadControlWord(cw);
-        ComputeDishAngles(satellite);
-        EXPECT_STREQ(DishAngleTexts.elevation, "43.84");
-        EXPECT_STREQ(DishAngleTexts.azimuth, "南偏东1.56e-5度");
-        EXPECT_STREQ(DishAngleTexts.polarization, "1.20e-5");
+        const DishAngleRecord texts = ComputeDishAngles(satellite, longitude, latitude);
+        EXPECT_STREQ(texts.elevation, "43.84");
+        EXPECT_STREQ(texts.azimuth, "南偏东1.56e-5度");
+        EXPECT_STREQ(texts.polarization, "1.20e-5");
         EXPECT_EQ(X87ControlWord(), X87DefaultControl);
     }
 }
 
 // A whole table computes the site's terms once; every row must get the texts
-// (and leave the latitude) exactly as computing them afresh for each row.
+// exactly as computing them afresh for each row.
 TEST(ComputeDishAngles, SiteTermsComputedOnceGiveTheSameTexts)
 {
     std::mt19937_64 random(16);
@@ -155,32 +154,24 @@ TEST(ComputeDishAngles, SiteTermsComputedOnceGiveTheSameTexts)
         for (int k = 0; k < 40; ++k)
             satellites.push_back(within(-200, 200));
 
-        SiteLongitude = longitude;
-        SiteLatitude = latitude;
+        auto joined = [](const DishAngleRecord &texts) {
+            return std::string(texts.elevation) + "|" + texts.azimuth + "|" + texts.polarization;
+        };
         std::vector<std::string> expected;
-        for (long double satellite : satellites) {
-            ComputeDishAngles(satellite);
-            expected.push_back(std::string(DishAngleTexts.elevation) + "|" + DishAngleTexts.azimuth + "|" +
-                               DishAngleTexts.polarization);
-        }
-        const std::string latitudeAfter = Bits(SiteLatitude);
+        for (long double satellite : satellites)
+            expected.push_back(joined(ComputeDishAngles(satellite, longitude, latitude)));
 
-        SiteLongitude = longitude;
-        SiteLatitude = latitude;
-        const SiteTerms site = PrepareSiteTerms();
+        const SiteTerms site = PrepareSiteTerms(latitude);
+        const long double used = latitude == 0 ? NearZeroLatitude : latitude;
+        EXPECT_EQ(Bits(site.latitude), Bits(used));
         // Two-decimal texts rarely show a last-bit difference: the terms
         // themselves must carry the bits the formulas compute each time.
-        EXPECT_EQ(Bits(site.cosLatitude), Bits(CosDegrees(SiteLatitude, true)));
-        EXPECT_EQ(Bits(site.sinLatitude), Bits(SinDegrees(SiteLatitude, true)));
-        EXPECT_EQ(Bits(site.tanLatitude), Bits(TanDegrees(SiteLatitude, true)));
-        for (std::size_t k = 0; k < satellites.size(); ++k) {
-            ComputeDishAngles(satellites[k], site);
-            EXPECT_EQ(std::string(DishAngleTexts.elevation) + "|" + DishAngleTexts.azimuth + "|" +
-                          DishAngleTexts.polarization,
-                      expected[k])
+        EXPECT_EQ(Bits(site.cosLatitude), Bits(CosDegrees(used, true)));
+        EXPECT_EQ(Bits(site.sinLatitude), Bits(SinDegrees(used, true)));
+        EXPECT_EQ(Bits(site.tanLatitude), Bits(TanDegrees(used, true)));
+        for (std::size_t k = 0; k < satellites.size(); ++k)
+            EXPECT_EQ(joined(ComputeDishAngles(satellites[k], longitude, site)), expected[k])
                 << "satellite " << Bits(satellites[k]);
-        }
-        EXPECT_EQ(Bits(SiteLatitude), latitudeAfter);
     }
 }
 
@@ -215,9 +206,7 @@ TEST(DegreeFunctions, HugeAngles)
     EXPECT_TRUE(std::isnan(SinDegrees(__builtin_infl(), true)));
     EXPECT_TRUE(std::isnan(TanDegrees(__builtin_nanl(""), true)));
 
-    SiteLongitude = 0;
-    SiteLatitude = Real("39.9");
-    ComputeDishAngles(1e300L);
-    EXPECT_LT(std::strlen(DishAngleTexts.azimuth), 50u);
-    EXPECT_STRNE(DishAngleTexts.elevation, "Error");
+    const DishAngleRecord huge = ComputeDishAngles(1e300L, 0, Real("39.9"));
+    EXPECT_LT(std::strlen(huge.azimuth), 50u);
+    EXPECT_STRNE(huge.elevation, "Error");
 }
