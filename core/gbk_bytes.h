@@ -37,3 +37,19 @@ constexpr std::size_t GbkCharLength(std::string_view text, std::size_t i)
         return 4;
     return 2;
 }
+
+// The length of the longest start of text that has at most maxBytes bytes
+// and splits no character.
+constexpr std::size_t GbkCutLength(std::string_view text, std::size_t maxBytes)
+{
+    if (text.size() <= maxBytes)
+        return text.size();
+    std::size_t i = 0;
+    while (i < maxBytes) {
+        const std::size_t unit = GbkCharLength(text, i);
+        if (i + unit > maxBytes)
+            break;
+        i += unit;
+    }
+    return i;
+}

@@ -11,8 +11,10 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <new>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace datafile {
@@ -66,6 +68,43 @@ void CloseKeepingErrno(int fd)
 }
 
 } // namespace
+
+SaveLock::SaveLock(const std::string &path)
+{
+    const int error = errno;
+    fd_ = open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0) {
+        held_ = true;
+        errno = error;
+        return;
+    }
+    // A save of another window takes well under a second; a holder that
+    // keeps it for five is stuck or hostile, and the user is told.
+    constexpr int Tries = 500;
+    const timespec pause = {0, 10'000'000};
+    for (int tries = 0; tries < Tries; ++tries) {
+        if (flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+            held_ = true;
+            errno = error;
+            return;
+        }
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            held_ = true; // no locks on this file system
+            errno = error;
+            return;
+        }
+        nanosleep(&pause, nullptr);
+    }
+    close(fd_);
+    fd_ = -1;
+    errno = EBUSY;
+}
+
+SaveLock::~SaveLock()
+{
+    if (fd_ >= 0)
+        CloseKeepingErrno(fd_); // the lock goes with the descriptor
+}
 
 void SetFlushToDisk(bool flush) { flushToDisk = flush; }
 
@@ -281,12 +320,16 @@ ReplaceOutcome ReplaceFile(const std::string &path, const std::vector<std::strin
 
     bool ok = true;
     if (old) {
-        // Keep the old file's owner where we may (only a privileged process
-        // can give a file away) and always its permission bits.
+        // Keep the old file's owner, or at least its group, and always its
+        // permission bits.
         if (old->st_uid != geteuid() || old->st_gid != getegid()) {
+            // Only a privileged process can give a file away; any member of
+            // the file's group can still give it to the group, so that the
+            // others who shared it keep their access.
             const int error = errno;
-            if (fchown(fd, old->st_uid, old->st_gid) != 0) {
-                // A file we may not give away stays ours.
+            if (fchown(fd, old->st_uid, old->st_gid) != 0 && old->st_gid != getegid() &&
+                fchown(fd, static_cast<uid_t>(-1), old->st_gid) != 0) {
+                // A group we are not in: the file stays ours and our group's.
             }
             errno = error;
         }

@@ -39,7 +39,8 @@ enum class ReplaceOutcome {
 
 // Replaces the file at path (not a link) with the pieces, written one after
 // another: a new file written in the same directory, flushed to disk, given
-// the old file's permission bits and owner (old, when the file existed), then
+// the old file's permission bits and owner (old, when the file existed; a
+// user who may not give the file away keeps at least its group), then
 // renamed over the old one, and the directory flushed. When the directory
 // does not let us make the new file but the old file may be written, the old
 // file is rewritten in place instead, and oldBytes (its contents) are
@@ -58,6 +59,29 @@ int CreateTemporaryBeside(const std::string &path, std::string &temporary);
 // Removes the temporary files of earlier replacements of the file at path
 // (and of first copies made for it) whose writing process has ended.
 void RemoveLeftovers(const std::string &path);
+
+// An advisory lock (flock) on the folder that holds the file at path, held
+// by every save from its look at the file to the rename, so that two saves
+// of the file never interleave. The lock lives with the descriptor, so a
+// crash or a kill cannot leave it stuck, and it makes no file. Another
+// holder is waited for up to a few seconds. Where the folder cannot be
+// opened or the file system has no such locks, the save goes on unlocked:
+// it is no worse off than a save by a program that never locks.
+class SaveLock {
+public:
+    explicit SaveLock(const std::string &path);
+    ~SaveLock();
+    SaveLock(const SaveLock &) = delete;
+    SaveLock &operator=(const SaveLock &) = delete;
+
+    // False, with errno EBUSY, when another process kept the lock all that
+    // time.
+    bool Held() const { return held_; }
+
+private:
+    int fd_ = -1;
+    bool held_ = false;
+};
 
 // Whether ReplaceFile waits for the disk. Only measurements turn this off, to
 // time the work itself; the program always flushes.

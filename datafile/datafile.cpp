@@ -13,7 +13,9 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
 
+#include "core/gbk_bytes.h"
 #include "datafile/atomic_file.h"
 #include "datafile/file_trust.h"
 #include "datafile/profile_store.h"
@@ -107,31 +109,84 @@ private:
 };
 
 // The file as the window last knew it: as loaded, or as last saved.
-struct KnownFile {
-    enum class State { Missing, Read, Unread } state = State::Missing;
-    std::size_t size = 0;
-    std::uint64_t digest = 0;
-};
-KnownFile known;
+DataFileVersion known;
 int refusal = 0;
 int readError = 0;
 SaveProblem saveProblem = SaveProblem::None;
 
-KnownFile Know(datafile::ReadResult read, std::string_view bytes)
+DataFileVersion Know(datafile::ReadResult read, std::string_view bytes)
 {
-    KnownFile file;
+    DataFileVersion file;
     if (read == datafile::ReadResult::Missing)
         return file;
     if (read == datafile::ReadResult::Failed) {
-        file.state = KnownFile::State::Unread;
+        file.state = DataFileVersion::State::Unread;
         return file;
     }
     ContentDigest digest;
     digest.Add(bytes);
-    file.state = KnownFile::State::Read;
+    file.state = DataFileVersion::State::Read;
     file.size = bytes.size();
     file.digest = digest.Value();
     return file;
+}
+
+// Whether a save now would replace what another writer left: the file holds
+// other bytes than the version the window knows, or it has gone since it was
+// read. A file that could not be read and is now missing holds nothing to
+// lose.
+bool ChangedSince(const DataFileVersion &now, const DataFileVersion &then)
+{
+    if (now.state == DataFileVersion::State::Missing && then.state == DataFileVersion::State::Unread)
+        return false;
+    return now != then;
+}
+
+// A satellite entry longer than a table cell, as the table shows it and as
+// it stands in the file. A row that still shows the cut texts at the save
+// was not changed by the user, and its whole entry is written back.
+struct LongEntry {
+    std::string shownLongitude, shownName;
+    std::string longitude, name;
+};
+std::vector<LongEntry> longEntries;
+
+// Whether numbered key a comes before b: by value, however many digits.
+bool KeyBefore(std::string_view a, std::string_view b) { return a.size() != b.size() ? a.size() < b.size() : a < b; }
+
+// The satellite entries of the file: every numbered entry, in the order of
+// the numbers (entries of the same number in file order), whatever gaps the
+// numbers leave. Entries longer than a cell are cut at a character boundary
+// for the table and remembered whole in longEntries.
+std::vector<SatelliteEntry> SatelliteEntries(datafile::ProfileFile &file)
+{
+    std::vector<std::pair<std::string_view, std::string_view>> numbered; // key, raw value
+    file.ForEachEntry("Satellite", [&](std::string_view key, std::string_view raw) {
+        if (datafile::IsNumberedEntry(key, raw))
+            numbered.emplace_back(key, raw);
+        return true;
+    });
+    const auto before = [](const auto &a, const auto &b) { return KeyBefore(a.first, b.first); };
+    if (!std::is_sorted(numbered.begin(), numbered.end(), before))
+        std::stable_sort(numbered.begin(), numbered.end(), before);
+
+    std::vector<SatelliteEntry> entries;
+    entries.reserve(numbered.size());
+    for (const auto &[key, raw] : numbered) {
+        const std::string value = datafile::DeliverValue(raw, file.Utf8(), std::string::npos);
+        // Everything before the first comma is the longitude, everything
+        // after it the name; a value without a comma has an empty name.
+        const std::size_t comma = value.find(',');
+        const std::string_view longitude = std::string_view(value).substr(0, comma);
+        const std::string_view name =
+            comma == std::string::npos ? std::string_view() : std::string_view(value).substr(comma + 1);
+        SatelliteEntry &entry = entries.emplace_back();
+        entry.longitude = longitude.substr(0, GbkCutLength(longitude, SatelliteSize - 1));
+        entry.name = name.substr(0, GbkCutLength(name, SatelliteSize - 1));
+        if (entry.longitude.size() < longitude.size() || entry.name.size() < name.size())
+            longEntries.push_back({entry.longitude, entry.name, std::string(longitude), std::string(name)});
+    }
+    return entries;
 }
 
 // The file of the last lookup (or of the load), parsed, with its encoding
@@ -169,6 +224,7 @@ std::vector<SatelliteEntry> LoadDataFile()
     ForgetParsedFile();
     refusal = 0;
     readError = 0;
+    longEntries.clear();
     try {
         std::string bytes;
         // A link that another user may have planted is not followed, not
@@ -190,37 +246,7 @@ std::vector<SatelliteEntry> LoadDataFile()
         CopyText(LongitudeText, file->ReadKey("Location", "X", "0", LocationSize));
         CopyText(LatitudeText, file->ReadKey("Location", "Y", "0", LocationSize));
 
-        // Satellites 1, 2, 3 and so on, up to the first number without a
-        // value. Where the section lists them in that order, the n-th entry
-        // is the first one of key n (all before it have smaller keys), so
-        // it is taken straight from the walk; from the first entry out of
-        // order on, each key is looked up.
-        std::vector<SatelliteEntry> entries;
-        auto add = [&entries](const std::string &value) {
-            if (value.empty())
-                return false;
-            // Everything before the first comma is the longitude, everything
-            // after it the name; a value without a comma has an empty name.
-            const std::size_t comma = value.find(',');
-            SatelliteEntry &entry = entries.emplace_back();
-            entry.longitude = value.substr(0, comma);
-            if (comma != std::string::npos)
-                entry.name = value.substr(comma + 1);
-            return true;
-        };
-        bool ended = false, outOfOrder = false;
-        file->ForEachEntry("Satellite", [&](std::string_view key, std::string_view raw) {
-            outOfOrder = key != std::to_string(entries.size() + 1);
-            if (outOfOrder)
-                return false;
-            ended = !add(datafile::DeliverValue(raw, file->Utf8(), SatelliteSize));
-            return !ended;
-        });
-        // A walk through every entry, all in order, leaves no key for the
-        // next number.
-        ended = ended || !outOfOrder;
-        for (unsigned long n = entries.size() + 1; !ended; ++n)
-            ended = !add(file->ReadKey("Satellite", std::to_string(n), "", SatelliteSize));
+        std::vector<SatelliteEntry> entries = SatelliteEntries(*file);
         if (read == datafile::ReadResult::Read)
             parsed = std::move(file);
         return entries;
@@ -228,7 +254,8 @@ std::vector<SatelliteEntry> LoadDataFile()
         // A file that does not fit in memory is refused as a whole.
         ForgetParsedFile();
         refusal = ENOMEM;
-        known = KnownFile{KnownFile::State::Unread};
+        longEntries.clear();
+        known = DataFileVersion{DataFileVersion::State::Unread};
         CopyText(CityText, "0");
         CopyText(LongitudeText, "0");
         CopyText(LatitudeText, "0");
@@ -247,8 +274,7 @@ bool DataFileChangedSinceLoad()
         const datafile::ReadResult read = datafile::ReadWholeFile(dataFilePath, bytes, nullptr, DataFileLimit);
         if (read == datafile::ReadResult::Failed)
             return false;
-        const KnownFile now = Know(read, bytes);
-        return now.state != known.state || now.size != known.size || now.digest != known.digest;
+        return ChangedSince(Know(read, bytes), known);
     } catch (const std::bad_alloc &) {
         return false;
     }
@@ -256,36 +282,75 @@ bool DataFileChangedSinceLoad()
 
 SaveProblem LastSaveProblem() { return saveProblem; }
 
-bool SaveDataFile(const std::vector<SatelliteEntry> &rows)
+namespace {
+
+// The texts each row is written with: its own, or the whole entry whose cut
+// texts it still shows (each long entry serves one row).
+std::vector<std::pair<std::string_view, std::string_view>> RowTexts(const std::vector<SatelliteEntry> &rows)
+{
+    std::vector<std::pair<std::string_view, std::string_view>> texts;
+    texts.reserve(rows.size());
+    // The long entries by the texts they show; rows that show the same cut
+    // texts take those entries in their order in the file.
+    std::unordered_map<std::string, std::pair<std::vector<const LongEntry *>, std::size_t>> shown;
+    for (const LongEntry &entry : longEntries)
+        shown[entry.shownLongitude + '\0' + entry.shownName].first.push_back(&entry);
+    for (const SatelliteEntry &row : rows) {
+        texts.emplace_back(row.longitude, row.name);
+        if (shown.empty())
+            continue;
+        const auto it = shown.find(row.longitude + '\0' + row.name);
+        if (it != shown.end() && it->second.second < it->second.first.size()) {
+            const LongEntry &entry = *it->second.first[it->second.second++];
+            texts.back() = {entry.longitude, entry.name};
+        }
+    }
+    return texts;
+}
+
+SaveOutcome Save(const std::vector<SatelliteEntry> &rows, bool check, const DataFileVersion *accepted,
+                 DataFileVersion *found)
 {
     saveProblem = SaveProblem::None;
     try {
         // Links are written through: the file they lead to is the one
-        // replaced. Every way to false leaves errno telling why, for the user.
+        // replaced. Every way to Failed leaves errno telling why, for the user.
         const std::string path = datafile::FollowLinks(dataFilePath);
         if (path.empty())
-            return false;
+            return SaveOutcome::Failed;
+        // From the look at the file to the rename, no other save of ours
+        // comes between.
+        const datafile::SaveLock lock(path);
+        if (!lock.Held())
+            return SaveOutcome::Failed;
         std::string bytes;
         struct stat old;
         const datafile::ReadResult read = datafile::ReadWholeFile(path, bytes, &old, DataFileLimit);
         if (read == datafile::ReadResult::Failed)
-            return false; // what we cannot read we could not keep
+            return SaveOutcome::Failed; // what we cannot read we could not keep
+        if (check) {
+            const DataFileVersion now = Know(read, bytes);
+            if (ChangedSince(now, known) && (accepted == nullptr || now != *accepted)) {
+                if (found)
+                    *found = now;
+                errno = 0;
+                return SaveOutcome::Changed;
+            }
+        }
         const bool existed = read == datafile::ReadResult::Read;
         if (existed && !MayReplace(path, old))
-            return false;
+            return SaveOutcome::Failed;
 
         // The file that results is the one that the writes of the Location
-        // keys, the removal of all satellites and the writes of keys 1 to n
+        // keys, the removal of the satellites and the writes of keys 1 to n
         // would leave behind one after another; it is built in memory and
         // written once.
         datafile::ProfileFile file(std::move(bytes));
         file.WriteKey("Location", "City", CityText);
         file.WriteKey("Location", "X", LongitudeText);
         file.WriteKey("Location", "Y", LatitudeText);
-        // The row texts are zero-terminated texts of the table.
-        file.ReplaceSectionPairs("Satellite", rows.size(), [&](std::size_t i) {
-            return std::pair<std::string_view, std::string_view>(rows[i].longitude, rows[i].name);
-        });
+        const std::vector<std::pair<std::string_view, std::string_view>> texts = RowTexts(rows);
+        file.ReplaceSectionPairs("Satellite", texts.size(), [&](std::size_t i) { return texts[i]; });
         const std::vector<std::string_view> pieces = file.Pieces();
         const datafile::ReplaceOutcome outcome =
             datafile::ReplaceFile(path, pieces, existed ? &old : nullptr, file.Bytes());
@@ -294,18 +359,31 @@ bool SaveDataFile(const std::vector<SatelliteEntry> &rows)
             ContentDigest digest;
             for (const std::string_view piece : pieces)
                 digest.Add(piece);
-            known = KnownFile{KnownFile::State::Read, digest.Size(), digest.Value()};
+            known = DataFileVersion{DataFileVersion::State::Read, digest.Size(), digest.Value()};
             errno = error;
         }
         if (outcome == datafile::ReplaceOutcome::NotFlushed)
             saveProblem = SaveProblem::NotFlushed;
         else if (outcome == datafile::ReplaceOutcome::Damaged)
             saveProblem = SaveProblem::Damaged;
-        return outcome == datafile::ReplaceOutcome::Replaced;
+        return outcome == datafile::ReplaceOutcome::Replaced ? SaveOutcome::Saved : SaveOutcome::Failed;
     } catch (const std::bad_alloc &) {
         errno = ENOMEM;
-        return false;
+        return SaveOutcome::Failed;
     }
+}
+
+} // namespace
+
+bool SaveDataFile(const std::vector<SatelliteEntry> &rows)
+{
+    return Save(rows, false, nullptr, nullptr) == SaveOutcome::Saved;
+}
+
+SaveOutcome SaveDataFileUnlessChanged(const std::vector<SatelliteEntry> &rows, const DataFileVersion *accepted,
+                                      DataFileVersion *found)
+{
+    return Save(rows, true, accepted, found);
 }
 
 bool ReadCityCoordinates(const char *name)

@@ -5,6 +5,7 @@
 #include "core/field_limits.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,16 @@ int DataFileRefusal();
 // (an errno, or one of the refusals above); 0 when it was read or is missing.
 int DataFileReadError();
 
+// The contents of the data file at one moment, told apart by their size and
+// a digest of their bytes; or that the file was missing, or could not be
+// read.
+struct DataFileVersion {
+    enum class State { Missing, Read, Unread } state = State::Missing;
+    std::size_t size = 0;
+    std::uint64_t digest = 0;
+    friend bool operator==(const DataFileVersion &, const DataFileVersion &) = default;
+};
+
 // Whether the file now holds other bytes than the last LoadDataFile read (or
 // the last save wrote): another window or an editor changed it, or it was
 // not read at all. A file that cannot be read now counts as unchanged; the
@@ -52,8 +63,26 @@ bool DataFileChangedSinceLoad();
 
 // Writes the Location texts and replaces the satellite list. Returns true when
 // the file was written; on failure the old file is left untouched, except
-// where LastSaveProblem says otherwise, and errno tells why.
+// where LastSaveProblem says otherwise, and errno tells why. Rows that still
+// show the cut texts of an entry too long for the table are written back
+// as that whole entry. Every save holds the folder's save lock (see
+// datafile::SaveLock) from its reading of the file to the rename.
 bool SaveDataFile(const std::vector<SatelliteEntry> &rows);
+
+enum class SaveOutcome {
+    Saved,
+    Failed,  // as a false SaveDataFile
+    Changed, // nothing written: the file is not the one last loaded or saved
+};
+
+// SaveDataFile, but only while the file on disk, looked at under the save
+// lock, is the version last loaded or saved, or the version accepted (when
+// given) that the user agreed to replace. Otherwise nothing is written and
+// found (when given) receives the version now there. Each attempt checks
+// anew, so a retry after a failure never replaces what another writer saved
+// in the meantime.
+SaveOutcome SaveDataFileUnlessChanged(const std::vector<SatelliteEntry> &rows, const DataFileVersion *accepted,
+                                      DataFileVersion *found);
 
 enum class SaveProblem {
     None,

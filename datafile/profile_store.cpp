@@ -348,14 +348,17 @@ void ProfileFile::Split(std::size_t index)
         line.text = text;
         line.eol = eol;
         line.classified = false;
-        if (last == NoLine) {
-            line.next = after;
-            lines_[index] = line;
-            last = index;
-        } else {
-            last = InsertAfter(last, line);
-        }
+        last = PlaceSplitLine(index, after, last, line);
     });
+}
+
+std::size_t ProfileFile::PlaceSplitLine(std::size_t index, std::size_t after, std::size_t last, Line line)
+{
+    if (last != NoLine)
+        return InsertAfter(last, line);
+    line.next = after;
+    lines_[index] = line;
+    return index;
 }
 
 std::string_view ProfileFile::Keep(std::string_view text)
@@ -500,66 +503,119 @@ void ProfileFile::AddEntry(Section &section, std::string_view fileKey, std::stri
     section.lastEntry = line;
 }
 
-void ProfileFile::DropEntriesOfRun(std::size_t index)
+namespace {
+
+// Whether the bytes from p, the start of a line, up to end (the line's end
+// or beyond) begin an entry; with numbered, only an entry whose key is a
+// number (see IsNumberKey) and whose value is not empty. The same as
+// ClassifyLine and IsNumberedEntry tell, found without splitting the line.
+bool StartsEntry(const char *p, const char *end, bool numbered)
 {
-    const std::string_view whole(lines_[index].text.data(), lines_[index].text.size() + lines_[index].eol.size());
-    // The runs of lines that stay, as offsets into the run.
-    std::vector<std::pair<std::size_t, std::size_t>> kept;
-    const char *const base = whole.data(), *const end = base + whole.size();
-    for (const char *p = base; p < end;) {
-        // An entry: after blanks, a byte that starts a name (not a comment,
-        // a section or an '='), and an '=' later in the line. The '=' of an
-        // entry comes early, so it is looked for byte by byte, and the
-        // line's end then by memchr.
-        const char *q = p;
-        while (q < end && (*q == ' ' || *q == '\t' || *q == '\r'))
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+    const char *q = p;
+    while (q < end && blank(*q))
+        ++q;
+    if (!numbered) {
+        // The '=' of an entry comes early, so it is looked for byte by byte.
+        if (q == end || *q == ';' || *q == '#' || *q == '[' || *q == '=' || *q == '\n')
+            return false;
+        while (q < end && *q != '=' && *q != '\n')
             ++q;
-        bool entry = false;
-        if (q < end && *q != ';' && *q != '#' && *q != '[' && *q != '=' && *q != '\n') {
-            while (q < end && *q != '=' && *q != '\n')
-                ++q;
-            entry = q < end && *q == '=';
-        }
-        const void *lf = q < end ? std::memchr(q, '\n', static_cast<std::size_t>(end - q)) : nullptr;
-        const char *const next = lf ? static_cast<const char *>(lf) + 1 : end;
-        if (!entry) {
-            const std::size_t from = static_cast<std::size_t>(p - base), to = static_cast<std::size_t>(next - base);
-            if (!kept.empty() && kept.back().second == from)
-                kept.back().second = to;
-            else
-                kept.emplace_back(from, to);
-        }
-        p = next;
+        return q < end && *q == '=';
     }
-    if (kept.empty()) {
-        lines_[index].removed = true;
-        return;
-    }
-    const std::size_t after = lines_[index].next;
-    lines_[index] = MakeLine(whole.substr(kept[0].first, kept[0].second - kept[0].first), true);
-    lines_[index].next = after;
-    std::size_t last = index;
-    for (std::size_t k = 1; k < kept.size(); ++k)
-        last = InsertAfter(last, MakeLine(whole.substr(kept[k].first, kept[k].second - kept[k].first), true));
+    if (q == end || *q < '1' || *q > '9')
+        return false;
+    while (q < end && *q >= '0' && *q <= '9')
+        ++q;
+    while (q < end && blank(*q))
+        ++q;
+    if (q == end || *q != '=')
+        return false;
+    for (++q; q < end && blank(*q);)
+        ++q;
+    return q < end && *q != '\n' && *q != '\0';
 }
 
-void ProfileFile::RemoveEntries(Section &section)
+} // namespace
+
+bool IsNumberKey(std::string_view key)
 {
+    return !key.empty() && key[0] >= '1' && key[0] <= '9' &&
+           std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool IsNumberedEntry(std::string_view key, std::string_view value)
+{
+    return IsNumberKey(key) && !value.empty() && value[0] != '\0';
+}
+
+std::size_t ProfileFile::DropEntriesOfRun(std::size_t index, bool numbered)
+{
+    const std::string_view whole(lines_[index].text.data(), lines_[index].text.size() + lines_[index].eol.size());
+    // The run cut into pieces of lines that stay and of lines that go, as
+    // offsets into the run.
+    struct Piece {
+        std::size_t from, to;
+        bool dropped;
+    };
+    std::vector<Piece> pieces;
+    const char *const base = whole.data(), *const end = base + whole.size();
+    for (const char *p = base; p < end;) {
+        const bool entry = StartsEntry(p, end, numbered);
+        const void *lf = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+        const char *const next = lf ? static_cast<const char *>(lf) + 1 : end;
+        const std::size_t from = static_cast<std::size_t>(p - base), to = static_cast<std::size_t>(next - base);
+        if (!pieces.empty() && pieces.back().dropped == entry)
+            pieces.back().to = to;
+        else
+            pieces.push_back({from, to, entry});
+        p = next;
+    }
+    // Each piece becomes a line of its own; a dropped one stays in the chain
+    // as a removed line, so that what replaces it can go where it stood.
+    const std::size_t after = lines_[index].next;
+    std::size_t last = NoLine, firstDropped = NoLine;
+    for (const Piece &piece : pieces) {
+        Line line = MakeLine(whole.substr(piece.from, piece.to - piece.from), true);
+        line.removed = piece.dropped;
+        last = PlaceSplitLine(index, after, last, line);
+        if (piece.dropped && firstDropped == NoLine)
+            firstDropped = last;
+    }
+    return firstDropped;
+}
+
+std::size_t ProfileFile::RemoveEntries(Section &section, bool numbered)
+{
+    std::size_t firstRemoved = NoLine;
     for (const std::size_t header : section.headers) {
         std::size_t next = NoLine;
         for (std::size_t i = lines_[header].next; i != NoLine && !IsSectionLine(i); i = next) {
             next = lines_[i].next;
             if (lines_[i].removed)
                 continue;
-            if (lines_[i].run)
-                DropEntriesOfRun(i);
-            else if (Kind(i) == LineKind::Entry)
-                lines_[i].removed = true;
+            std::size_t removed = NoLine;
+            if (lines_[i].run) {
+                removed = DropEntriesOfRun(i, numbered);
+            } else if (Kind(i) == LineKind::Entry) {
+                const Line &line = lines_[i];
+                const LineSyntax &syntax = line.syntax;
+                if (!numbered ||
+                    IsNumberedEntry(line.text.substr(syntax.nameBegin, syntax.nameEnd - syntax.nameBegin),
+                                    line.text.substr(syntax.valueBegin, syntax.valueEnd - syntax.valueBegin))) {
+                    lines_[i].removed = true;
+                    removed = i;
+                }
+            }
+            if (firstRemoved == NoLine)
+                firstRemoved = removed;
         }
     }
     section.keys.clear();
     section.lastEntry = NoLine;
-    section.indexed = true;
+    // Entries that stay are indexed again when the section is next used.
+    section.indexed = !numbered;
+    return firstRemoved;
 }
 
 std::string ProfileFile::ReadKey(std::string_view section, std::string_view key, std::string_view fallback,
@@ -623,7 +679,7 @@ void ProfileFile::WriteKey(std::string_view section, std::string_view key, std::
 void ProfileFile::ClearSection(std::string_view section)
 {
     if (Section *found = FindSection(WantedName(section, utf8_)))
-        RemoveEntries(*found);
+        RemoveEntries(*found, false);
 }
 
 namespace {
@@ -720,12 +776,13 @@ void ProfileFile::ReplaceWith(std::string_view section, std::size_t count, std::
 {
     const std::string fileSection = WantedName(section, utf8_);
     Section *found = FindSection(fileSection);
-    if (found)
-        RemoveEntries(*found);
+    const std::size_t firstRemoved = found ? RemoveEntries(*found, true) : NoLine;
     if (count == 0)
         return;
     Section &target = found ? *found : AddSectionAtEnd(fileSection);
-    const std::size_t anchor = AppendPoint(target);
+    // Where the first of the old entries stood, so that the lines around
+    // them keep their places; without old entries, after the last entry.
+    const std::size_t anchor = firstRemoved != NoLine ? firstRemoved : AppendPoint(target);
     // The new entries go in as one run of lines, written out in one piece
     // and looked at one by one only if the section is used again.
     ByteSink entries(std::max<std::size_t>(estimate, 64));
@@ -740,8 +797,8 @@ void ProfileFile::ReplaceWith(std::string_view section, std::size_t count, std::
     }
     const std::string_view bytes = entries.Bytes();
     chunks_.push_back(entries.Release());
-    target.lastEntry = InsertAfter(anchor, MakeLine(bytes, true));
-    target.indexed = false; // the keys are distinct; they are indexed if asked for
+    InsertAfter(anchor, MakeLine(bytes, true));
+    target.indexed = false; // indexed with the entries that stayed if asked for
 }
 
 void ProfileFile::ReplaceSection(std::string_view section, std::size_t count,

@@ -55,6 +55,15 @@ bool NamesEqual(std::string_view a, std::string_view b, bool utf8);
 // UTF-8, cut to size - 1 bytes and at its first zero byte.
 std::string DeliverValue(std::string_view raw, bool utf8, std::size_t size);
 
+// Whether a key is a whole number as numbered lists write them: decimal
+// digits without a sign or a leading zero.
+bool IsNumberKey(std::string_view key);
+
+// Whether an entry (its name and raw value, see DeliverValue) belongs to a
+// numbered list: its key is a number and its value is not empty (a value
+// that starts with a zero byte delivers as empty).
+bool IsNumberedEntry(std::string_view key, std::string_view value);
+
 // One key looked up straight in a file's bytes, without building anything.
 // Returns whether the key is present; value receives the raw value bytes.
 bool FindProfileValue(std::string_view bytes, std::string_view section, std::string_view key, std::string_view &value,
@@ -91,9 +100,12 @@ public:
     // Removes every entry of the section; its other lines stay.
     void ClearSection(std::string_view section);
 
-    // Same effect as ClearSection followed by WriteKey of count new entries
-    // with the keys 1, 2, 3 and so on; appendValue(i, text) appends the
-    // value of the i-th to text. Each goes after the one before.
+    // Replaces the section's numbered entries (see IsNumberedEntry) with
+    // count new ones with the keys 1, 2, 3 and so on, each after the one
+    // before, where the first of the old ones stood (without old ones: after
+    // the section's last entry, or as WriteKey adds one). Every other line
+    // of the section stays where it stands. appendValue(i, text) appends the
+    // value of the i-th to text.
     void ReplaceSection(std::string_view section, std::size_t count,
                         const std::function<void(std::size_t, std::string &)> &appendValue);
 
@@ -137,6 +149,10 @@ private:
     LineKind Kind(std::size_t index);
     bool IsSectionLine(std::size_t index) const;
     void Split(std::size_t index);
+    // One of the lines a line is split into: the first (last is NoLine)
+    // takes the place of the line at index, before after; each next one
+    // follows last. Returns where it went.
+    std::size_t PlaceSplitLine(std::size_t index, std::size_t after, std::size_t last, Line line);
     std::string_view Keep(std::string_view text);
     std::string ToFile(std::string_view gbk) const;
     std::string Fold(std::string_view name) const;
@@ -147,8 +163,8 @@ private:
     std::size_t InsertTextAfter(std::size_t anchor, std::string_view text);
     Section &AddSectionAtEnd(std::string_view fileName);
     void AddEntry(Section &section, std::string_view fileKey, std::string_view fileValue);
-    void DropEntriesOfRun(std::size_t index);
-    void RemoveEntries(Section &section);
+    std::size_t DropEntriesOfRun(std::size_t index, bool numbered);
+    std::size_t RemoveEntries(Section &section, bool numbered);
 
     std::string bytes_;
     bool utf8_ = false;

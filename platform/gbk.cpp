@@ -159,19 +159,7 @@ std::string UnicodeToGbk(const QString &text)
     return out;
 }
 
-std::size_t GbkCutPoint(std::string_view text, std::size_t maxBytes)
-{
-    if (text.size() <= maxBytes)
-        return text.size();
-    std::size_t i = 0;
-    while (i < maxBytes) {
-        const std::size_t unit = GbkCharLength(text, i);
-        if (i + unit > maxBytes)
-            break;
-        i += unit;
-    }
-    return i;
-}
+std::size_t GbkCutPoint(std::string_view text, std::size_t maxBytes) { return GbkCutLength(text, maxBytes); }
 
 int CopyTextOut(std::string_view text, char *buffer, int size)
 {

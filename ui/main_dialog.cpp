@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -343,18 +344,12 @@ void ShowTableMenu()
 
 // Every way out passes here. A save that fails is not passed over in
 // silence: the user may try again, go back to the window (and, say, free
-// some space), or quit knowing that the changes are lost.
+// some space), or quit knowing that the changes are lost. Each attempt, a
+// retry too, first looks whether another window or an editor saved the file
+// since it was loaded (or last saved), and asks before replacing that.
 void ExitMainWindow()
 {
-    if (DataFileChangedSinceLoad()) {
-        const ExitAnswer answer = AskBeforeOverwriting();
-        if (answer == ExitAnswer::BackToWindow)
-            return;
-        if (answer == ExitAnswer::QuitWithoutSaving) {
-            EndDialog(MainWindow, 0);
-            return;
-        }
-    }
+    std::optional<DataFileVersion> accepted; // a changed file the user agreed to replace
     for (;;) {
         const int rows = int(SendMessage(TableWindow, LVM_GETITEMCOUNT, 0, 0));
         std::vector<SatelliteEntry> entries;
@@ -366,8 +361,21 @@ void ExitMainWindow()
             entries.push_back(SatelliteEntry{longitude, name});
         }
         errno = 0;
-        if (SaveDataFile(entries))
+        DataFileVersion found;
+        const SaveOutcome outcome = SaveDataFileUnlessChanged(entries, accepted ? &*accepted : nullptr, &found);
+        if (outcome == SaveOutcome::Saved)
             break;
+        if (outcome == SaveOutcome::Changed) {
+            const ExitAnswer answer = AskBeforeOverwriting();
+            if (answer == ExitAnswer::BackToWindow)
+                return;
+            if (answer == ExitAnswer::QuitWithoutSaving) {
+                EndDialog(MainWindow, 0);
+                return;
+            }
+            accepted = found;
+            continue;
+        }
         const int error = errno;
         const ExitAnswer answer = AskExitAnswer(error);
         if (answer == ExitAnswer::BackToWindow)

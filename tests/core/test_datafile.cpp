@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstring>
 #include <functional>
+#include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -76,15 +77,25 @@ TEST_F(DataFileTest, ExampleFileLoadsLooksUpAndSavesInItsOwnLineEndings)
 TEST_F(DataFileTest, SatelliteListFollowsTheKeyNumbers)
 {
     const std::string long_value(200, '7');
+    // 187 bytes: one ASCII byte, then two-byte characters, so that a cut at
+    // 126 bytes would split one; and the same with four-byte characters.
+    std::string pairs = "x", quads = "x";
+    for (int i = 0; i < 93; ++i)
+        pairs += "星";
+    for (int i = 0; i < 32; ++i)
+        quads += "\x81\x30\x81\x30";
     struct Case {
         const char *what;
         std::string section;
         std::vector<std::pair<std::string, std::string>> entries;
     } cases[] = {
-        {"a gap ends the list", "1=1,a\n2=2,b\n4=4,d\n", {{"1", "a"}, {"2", "b"}}},
-        {"an empty value ends the list", "1=1,a\n2=2,b\n3=\n4=4,d\n", {{"1", "a"}, {"2", "b"}}},
+        {"a gap does not end the list", "1=1,a\n2=2,b\n4=4,d\n", {{"1", "a"}, {"2", "b"}, {"4", "d"}}},
+        {"an empty value is no entry", "1=1,a\n2=2,b\n3=\n4=4,d\n", {{"1", "a"}, {"2", "b"}, {"4", "d"}}},
         {"numbers, not lines, give the order", "3=3,c\n1=1,a\n2=2,b\n", {{"1", "a"}, {"2", "b"}, {"3", "c"}}},
-        {"other key names are not read", "01=0,z\nx=9,y\n1=1,a\n", {{"1", "a"}}},
+        {"numbers compare by value, not as text",
+         "10=10,j\n9=9,i\n100=100,k\n",
+         {{"9", "i"}, {"10", "j"}, {"100", "k"}}},
+        {"other key names are not read", "01=0,z\nx=9,y\n0=0,q\n+2=2,p\n1=1,a\n", {{"1", "a"}}},
         {"keys go on past 9",
          "1=1\n2=2\n3=3\n4=4\n5=5\n6=6\n7=7\n8=8\n9=9\n10=10\n11=11\n",
          {{"1", ""},
@@ -99,14 +110,17 @@ TEST_F(DataFileTest, SatelliteListFollowsTheKeyNumbers)
           {"10", ""},
           {"11", ""}}},
         {"blanks around the value are not part of it", "1 =  105.5 , 甲 \n", {{"105.5 ", " 甲"}}},
-        {"the first of two equal keys counts", "1=1,a\n1=9,z\n", {{"1", "a"}}},
-        {"keys in order, then a repeat and the rest",
+        {"entries of the same number keep their file order",
          "1=1,a\n2=2,b\n1=9,z\n2=9,y\n3=3,c\n",
-         {{"1", "a"}, {"2", "b"}, {"3", "c"}}},
+         {{"1", "a"}, {"9", "z"}, {"2", "b"}, {"9", "y"}, {"3", "c"}}},
         {"keys in order, then out of order",
          "1=1,a\n3=3,c\n2=2,b\n4=4,d\n",
          {{"1", "a"}, {"2", "b"}, {"3", "c"}, {"4", "d"}}},
-        {"a value is cut at 126 bytes", "1=" + long_value + "\n", {{long_value.substr(0, 126), ""}}},
+        {"each text is shown cut to 126 bytes",
+         "1=" + long_value + "," + long_value + "\n",
+         {{long_value.substr(0, 126), long_value.substr(0, 126)}}},
+        {"the cut splits no two-byte character", "1=1," + pairs + "\n", {{"1", pairs.substr(0, 125)}}},
+        {"the cut splits no four-byte character", "1=1," + quads + "\n", {{"1", quads.substr(0, 125)}}},
         {"a zero byte ends the value", std::string("1=5,a\0b\n2=", 10) + std::string("\0,x\n", 4), {{"5", "a"}}},
         {"another section with the same name adds to it",
          "1=1,a\n[City]\nx=1,2\n[satellite]\n2=2,b\n",
@@ -119,18 +133,71 @@ TEST_F(DataFileTest, SatelliteListFollowsTheKeyNumbers)
     }
 }
 
-TEST_F(DataFileTest, SaveRewritesOnlyTheLoadedSatellites)
+// Whatever the list was loaded from, the save writes it as keys 1 to n where
+// the first of the old entries stood; the section's other lines stay where
+// they were, and nothing loaded is lost.
+TEST_F(DataFileTest, SaveRenumbersTheListAndKeepsTheSectionsOtherLines)
 {
-    Put("Satellite.ini", "[Satellite]\n1=1,a\n2=2,b\nname=x,y\n4=4,d\n");
-    const std::vector<SatelliteEntry> rows = LoadDataFile();
-    ASSERT_TRUE(SaveDataFile(rows));
-    EXPECT_EQ(Slurp("Satellite.ini"), "[Satellite]\n1=1,a\n2=2,b\n\n[Location]\nCity=0\nX=0\nY=0\n");
+    struct Case {
+        const char *what;
+        std::string before, after;
+    } cases[] = {
+        {"an entry after a gap, and a note", "1=1,a\n2=2,b\n4=110.5,Sat D after gap\nnote=hand kept\n",
+         "1=1,a\n2=2,b\n3=110.5,Sat D after gap\nnote=hand kept\n"},
+        {"lines that are no entries, before, between and after", "; mine\nnote=x\n2=2,b\n3=\n01=z\n7=7,g\n# end\n",
+         "; mine\nnote=x\n1=2,b\n2=7,g\n3=\n01=z\n# end\n"},
+        {"entries out of order and repeated", "2=2,b\n1=1,a\nx=y\n1=9,z\n", "1=1,a\n2=9,z\n3=2,b\nx=y\n"},
+        {"two blocks of the section", "5=5,e\n[City]\nA=1,2\n[Satellite]\nn=m\n1=1,a\n",
+         "1=1,a\n2=5,e\n[City]\nA=1,2\n[Satellite]\nn=m\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Put("Satellite.ini", "[Location]\nCity=0\nX=0\nY=0\n[Satellite]\n" + c.before);
+        const std::vector<SatelliteEntry> rows = LoadDataFile();
+        ASSERT_TRUE(SaveDataFile(rows));
+        EXPECT_EQ(Slurp("Satellite.ini"), "[Location]\nCity=0\nX=0\nY=0\n[Satellite]\n" + c.after);
+        ExpectEntries(LoadDataFile(), [&] {
+            std::vector<std::pair<std::string, std::string>> same;
+            for (const SatelliteEntry &row : rows)
+                same.emplace_back(row.longitude, row.name);
+            return same;
+        }());
+    }
+}
 
-    // A long name is written whole and comes back cut to 126 bytes.
-    const std::string name(140, 'n');
-    ASSERT_TRUE(SaveDataFile({{"100.5", name}}));
-    EXPECT_NE(Slurp("Satellite.ini").find("1=100.5," + name + "\n"), std::string::npos);
-    ExpectEntries(LoadDataFile(), {{"100.5", name.substr(0, 120)}});
+// An entry longer than its cell is shown cut, and written back byte for byte
+// as long as its row shows the cut texts, wherever the row has moved to; a
+// row the user changed is written as it stands.
+TEST_F(DataFileTest, LongEntriesAreWrittenBackWhole)
+{
+    std::string name = "长";
+    for (int i = 0; i < 90; ++i)
+        name += i % 2 ? "星" : "卫";
+    const std::string a = "100.5," + name + "甲", b = "100.5," + name + "乙"; // alike up to the cut
+    const std::string longitude(130, '1');
+    const std::string c = longitude + ",丙";
+    Put("Satellite.ini", "[Satellite]\r\n1=" + a + "\r\n2=" + b + "\r\n3=" + c + "\r\n4=5,short\r\n");
+    std::vector<SatelliteEntry> rows = LoadDataFile();
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0].name, name.substr(0, 126));
+    EXPECT_EQ(rows[1].name, rows[0].name);
+    EXPECT_EQ(rows[2].longitude, longitude.substr(0, 126));
+    EXPECT_EQ(rows[2].name, "丙");
+
+    // Sorted the other way round, with the short one edited.
+    rows[3].name = "edited";
+    ASSERT_TRUE(SaveDataFile({rows[3], rows[2], rows[0], rows[1]}));
+    const std::string satellites = "[Satellite]\r\n1=5,edited\r\n2=" + c + "\r\n3=" + a + "\r\n4=" + b + "\r\n";
+    EXPECT_EQ(Slurp("Satellite.ini").substr(0, satellites.size()), satellites);
+
+    // A long row the user changed is his; the others are still kept whole.
+    // (Rows that show the same cut texts, as a and b do, take the whole
+    // entries in file order: nothing else tells them apart.)
+    rows = LoadDataFile();
+    rows[1].longitude = "2";
+    ASSERT_TRUE(SaveDataFile(rows));
+    const std::string changed = "[Satellite]\r\n1=5,edited\r\n2=2,丙\r\n3=" + a + "\r\n4=" + b + "\r\n";
+    EXPECT_EQ(Slurp("Satellite.ini").substr(0, changed.size()), changed);
 }
 
 TEST_F(DataFileTest, LocationTextsAndTheirDefaults)
@@ -309,10 +376,10 @@ TEST_F(DataFileTest, FailedSaveLeavesTheOldFileAndSaysWhy)
              chmod("Satellite.ini", 0200);
          },
          EACCES, false},
-        {"a directory we may not write to",
+        // (A file there that we may write is rewritten in place instead.)
+        {"a new file in a directory we may not write to",
          [&] {
              std::filesystem::create_directory("ro");
-             Put("ro/data.ini", before);
              chmod("ro", 0555);
              std::filesystem::create_symlink("ro/data.ini", "Satellite.ini");
          },
@@ -334,47 +401,68 @@ TEST_F(DataFileTest, FailedSaveLeavesTheOldFileAndSaysWhy)
         // A regular file whose reading fails at the first byte.
         {"a read that fails", [] { std::filesystem::create_symlink("/proc/self/mem", "Satellite.ini"); }, EIO, true},
     };
+    // Permissions do not stop a privileged user: as root, the cases that
+    // only bind ordinary users are tried by one, in a folder of his own.
+    const passwd *nobody = root ? getpwnam("nobody") : nullptr;
+    ASSERT_TRUE(!root || nobody) << "an ordinary user for the cases that root is not bound by";
+    ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);
     const std::filesystem::path top = std::filesystem::current_path();
     int number = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        if (root && !c.binds_root)
-            continue; // permissions do not stop a privileged user
         const std::filesystem::path dir = top / ("case" + std::to_string(++number));
         std::filesystem::create_directory(dir);
-        std::filesystem::current_path(dir);
-        c.make();
-        // The contents of every regular file here, and the names.
-        const auto snapshot = [&] {
-            std::string all;
-            for (const auto &entry : std::filesystem::recursive_directory_iterator(dir)) {
-                all += entry.path().string() + "\n";
-                if (std::filesystem::is_regular_file(entry.symlink_status()) && access(entry.path().c_str(), R_OK) == 0)
-                    all += Slurp(entry.path()) + "\n";
+        const auto attempt = [&]() -> std::string {
+            if (chdir(dir.c_str()) != 0)
+                return "cannot enter the folder";
+            c.make();
+            // The contents of every regular file here, and the names.
+            const auto snapshot = [&] {
+                std::string all;
+                for (const auto &entry : std::filesystem::recursive_directory_iterator(dir)) {
+                    all += entry.path().string() + "\n";
+                    if (std::filesystem::is_regular_file(entry.symlink_status()) &&
+                        access(entry.path().c_str(), R_OK) == 0)
+                        all += Slurp(entry.path()) + "\n";
+                }
+                return all;
+            };
+            const std::string old_files = snapshot();
+
+            SetLocation("new", "1", "2");
+            struct rlimit old_limit;
+            getrlimit(RLIMIT_FSIZE, &old_limit);
+            if (c.small_file_limit) {
+                struct rlimit small = old_limit;
+                small.rlim_cur = 4096;
+                std::signal(SIGXFSZ, SIG_IGN);
+                if (setrlimit(RLIMIT_FSIZE, &small) != 0)
+                    return "no file-size limit";
             }
-            return all;
+            errno = 0;
+            const bool saved = SaveDataFile(rows);
+            const int error = errno;
+            setrlimit(RLIMIT_FSIZE, &old_limit);
+
+            std::string problems;
+            if (saved)
+                problems += "saved; ";
+            if (error != c.error)
+                problems += std::string("errno ") + std::strerror(error) + "; ";
+            if (snapshot() != old_files)
+                problems += "files changed; ";
+            // Loading what could not be saved finds nothing and does not hang.
+            if (!LoadDataFile().empty())
+                problems += "loaded entries; ";
+            chmod((dir / "ro").c_str(), 0755);
+            return problems;
         };
-        const std::string old_files = snapshot();
-
-        SetLocation("new", "1", "2");
-        struct rlimit old_limit;
-        getrlimit(RLIMIT_FSIZE, &old_limit);
-        if (c.small_file_limit) {
-            struct rlimit small = old_limit;
-            small.rlim_cur = 4096;
-            std::signal(SIGXFSZ, SIG_IGN);
-            ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        if (root && !c.binds_root) {
+            ASSERT_EQ(chown(dir.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+            EXPECT_EQ(InChildTelling(attempt, nobody->pw_uid, nobody->pw_gid), "");
+        } else {
+            EXPECT_EQ(attempt(), "");
         }
-        errno = 0;
-        const bool saved = SaveDataFile(rows);
-        const int error = errno;
-        setrlimit(RLIMIT_FSIZE, &old_limit);
-
-        EXPECT_FALSE(saved);
-        EXPECT_EQ(error, c.error) << std::strerror(error);
-        EXPECT_EQ(snapshot(), old_files);
-        // Loading what could not be saved finds nothing and does not hang.
-        EXPECT_EQ(LoadDataFile().size(), 0u);
         std::filesystem::current_path(top);
         chmod((dir / "ro").c_str(), 0755);
     }
@@ -452,10 +540,14 @@ TEST_F(DataFileTest, SaveAddsLinesInTheFilesOwnForm)
          "[Satellite]\n1=1,a",
          {},
          "[Satellite]\n\n[Location]\nCity=A\nX=1\nY=2\n"},
-        {"new keys follow the last entry, not the trailing comment",
+        {"new keys stand where the old ones stood",
          "[Location]\nX=0\n; about Y\n\n[Satellite]\n; note\n1=1,a\n; end\n",
          {{"2", "b"}},
-         "[Location]\nX=1\nCity=A\nY=2\n; about Y\n\n[Satellite]\n; note\n; end\n1=2,b\n"},
+         "[Location]\nX=1\nCity=A\nY=2\n; about Y\n\n[Satellite]\n; note\n1=2,b\n; end\n"},
+        {"without old ones, new keys follow the section's last entry",
+         "[Satellite]\n; note\nnote=x\n; end\n",
+         {{"2", "b"}},
+         "[Satellite]\n; note\nnote=x\n1=2,b\n; end\n\n[Location]\nCity=A\nX=1\nY=2\n"},
         {"lines in texts are not lines in the file",
          "",
          {{"1\r\n[City]", "x\ny"}},

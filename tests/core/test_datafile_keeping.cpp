@@ -13,10 +13,13 @@
 #include <functional>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 #include "datafile/atomic_file.h"
@@ -28,16 +31,46 @@ namespace {
 
 bool fail_directory_flush = false;
 
+// What the flushes of regular files saw: how many there were, and how many
+// came while the data file still held what it held before the save.
+struct FileFlushes {
+    int count = 0, before_rename = 0;
+    std::string old_contents;
+} file_flushes;
+
+// Set in a child: each flush of a regular file first says so on the first
+// descriptor and waits for a byte on the second, so that a save can be held
+// in the middle.
+int hold_file_flush[2] = {-1, -1};
+
+std::string Contents(const char *path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
 } // namespace
 
 // Stands in for the C library's fsync in this test program, so that the
-// flush of a directory can be made to fail as a worn disk would.
+// flush of a directory can be made to fail as a worn disk would, the
+// flushes of files can be counted, and a save can be held half-way.
 extern "C" int fsync(int fd)
 {
     struct stat st;
-    if (fail_directory_flush && fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    const bool known = fstat(fd, &st) == 0;
+    if (fail_directory_flush && known && S_ISDIR(st.st_mode)) {
         errno = EIO;
         return -1;
+    }
+    if (known && S_ISREG(st.st_mode)) {
+        ++file_flushes.count;
+        if (Contents("Satellite.ini") == file_flushes.old_contents)
+            ++file_flushes.before_rename;
+        if (hold_file_flush[0] >= 0) {
+            char byte = 0;
+            if (write(hold_file_flush[0], "h", 1) != 1 || read(hold_file_flush[1], &byte, 1) != 1)
+                _exit(98);
+        }
     }
     return static_cast<int>(syscall(SYS_fsync, fd));
 }
@@ -73,22 +106,6 @@ std::vector<std::string> ShippedCityKeys()
     return keys;
 }
 
-// Runs body in a child process with the given user and group ids (when
-// given) and returns its exit status, or -1 when it did not exit.
-int InChild(const std::function<int()> &body, uid_t uid = static_cast<uid_t>(-1), gid_t gid = 0)
-{
-    const pid_t child = fork();
-    if (child == 0) {
-        if (uid != static_cast<uid_t>(-1) && (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0))
-            _exit(99);
-        _exit(body());
-    }
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
-}
-
 // The id of a process that has ended.
 pid_t EndedProcess()
 {
@@ -98,6 +115,60 @@ pid_t EndedProcess()
     waitpid(child, nullptr, 0);
     return child;
 }
+
+// A save in a child process, held in the flush of its new file: after its
+// look at the file and before its rename.
+class HeldSave {
+public:
+    explicit HeldSave(const std::function<int()> &save)
+    {
+        int held[2], go[2];
+        if (pipe(held) != 0 || pipe(go) != 0)
+            return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            hold_file_flush[0] = held[1];
+            hold_file_flush[1] = go[0];
+            _exit(save());
+        }
+        close(held[1]); // a save that never flushes ends the read
+        close(go[0]);
+        held_ = held[0];
+        go_ = go[1];
+        char byte = 0;
+        reached_ = pid_ > 0 && read(held_, &byte, 1) == 1;
+    }
+    ~HeldSave()
+    {
+        if (pid_ > 0)
+            Kill();
+        close(held_);
+        close(go_);
+    }
+    // Whether the save got as far as the flush.
+    bool Reached() const { return reached_; }
+    pid_t Pid() const { return pid_; }
+    // Lets the save go on and returns its exit status.
+    int Finish()
+    {
+        int status = -1;
+        if (write(go_, "g", 1) != 1 || waitpid(pid_, &status, 0) != pid_ || !WIFEXITED(status))
+            status = -1;
+        pid_ = 0;
+        return status < 0 ? -1 : WEXITSTATUS(status);
+    }
+    void Kill()
+    {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        pid_ = 0;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int held_ = -1, go_ = -1;
+    bool reached_ = false;
+};
 
 } // namespace
 
@@ -273,8 +344,25 @@ TEST_F(DataFileTest, ASaveRemovesTheLeftoversOfKilledSaves)
     for (const std::string &name : kept)
         EXPECT_TRUE(std::filesystem::exists(name)) << name;
 
-    // Real kills in the middle of large saves leave nothing after a clean one.
+    // Kills in the middle of large saves leave nothing after a clean one:
+    // one while the new file is surely half-way (held in its flush), and
+    // others at moments left to chance.
     const std::vector<SatelliteEntry> rows(50000, {"100.5", "a satellite with a rather long name"});
+    const auto ours = [&] {
+        std::vector<std::string> names;
+        for (const auto &entry : std::filesystem::directory_iterator(dir_)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind(".Satellite.ini.new-", 0) == 0 && std::find(kept.begin(), kept.end(), name) == kept.end())
+                names.push_back(name);
+        }
+        return names;
+    };
+    HeldSave writer([&] { return SaveDataFile(rows) ? 0 : 1; });
+    ASSERT_TRUE(writer.Reached());
+    const pid_t killed = writer.Pid();
+    writer.Kill();
+    EXPECT_EQ(ours(), std::vector<std::string>{".Satellite.ini.new-" + std::to_string(killed) + "-0"})
+        << "the kill came in the middle of the write";
     for (int kill_after_us : {500, 2000, 5000, 10000, 20000}) {
         const pid_t child = fork();
         if (child == 0) {
@@ -286,12 +374,9 @@ TEST_F(DataFileTest, ASaveRemovesTheLeftoversOfKilledSaves)
         waitpid(child, nullptr, 0);
     }
     ASSERT_TRUE(SaveDataFile({}));
-    for (const auto &entry : std::filesystem::directory_iterator(dir_)) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind(".Satellite.ini.new-", 0) == 0) {
-            EXPECT_NE(std::find(kept.begin(), kept.end(), name), kept.end()) << name;
-        }
-    }
+    EXPECT_EQ(ours(), std::vector<std::string>{});
+    for (const std::string &name : kept)
+        EXPECT_TRUE(std::filesystem::exists(name)) << name;
 }
 
 // A file far larger than any data file, or one without an end, is refused
@@ -374,12 +459,20 @@ TEST_F(DataFileTest, RunningOutOfMemoryRefusesTheFile)
 }
 #endif
 
-// The new file is in place, but a folder that was not flushed may lose the
-// rename in a power failure: the save says it failed.
-TEST_F(DataFileTest, AFailedFlushOfTheFolderIsAFailedSave)
+// A save flushes the new file before it takes the old one's place; and a
+// folder that was not flushed may lose the rename in a power failure, so
+// then the save says it failed.
+TEST_F(DataFileTest, ASaveFlushesTheNewFileBeforeTheRenameAndThenTheFolder)
 {
-    Put("Satellite.ini", "[Location]\nCity=old\n");
+    const std::string before = "[Location]\nCity=old\n";
+    Put("Satellite.ini", before);
+    file_flushes = {0, 0, before};
     SetLocation("new", "1", "2");
+    ASSERT_TRUE(SaveDataFile({}));
+    EXPECT_EQ(file_flushes.count, 1);
+    EXPECT_EQ(file_flushes.before_rename, 1);
+
+    Put("Satellite.ini", before);
     fail_directory_flush = true;
     errno = 0;
     const bool saved = SaveDataFile({});
@@ -423,6 +516,11 @@ TEST_F(DataFileTest, ASaveByAnotherProcessIsNoticed)
         bool changed;
     } cases[] = {
         {"an editor adds a city", [&] { Put("Satellite.ini", file + "B=3,4\n"); }, true},
+        {"an editor changes a name, same size",
+         [&] {
+             Put("Satellite.ini", file.substr(0, file.find("1=1,a")) + "1=1,z" + file.substr(file.find("1=1,a") + 5));
+         },
+         true},
         {"the file is deleted", [] { std::filesystem::remove("Satellite.ini"); }, true},
         {"the same bytes written again", [&] { Put("Satellite.ini", file); }, false},
     };
@@ -445,4 +543,189 @@ TEST_F(DataFileTest, ASaveByAnotherProcessIsNoticed)
     Put("Satellite.ini.tmp", file);
     std::filesystem::rename("Satellite.ini.tmp", "Satellite.ini");
     EXPECT_TRUE(DataFileChangedSinceLoad());
+}
+
+namespace {
+
+// A folder on a file system that can be filled up and freed again: a tiny
+// tmpfs where we may mount one, otherwise a file-size limit, which makes the
+// writes fail the same way.
+class TinyDisk {
+public:
+    explicit TinyDisk(const std::string &folder) : folder_(folder)
+    {
+        std::filesystem::create_directory(folder);
+        mounted_ = geteuid() == 0 && mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k") == 0;
+    }
+    ~TinyDisk()
+    {
+        Free();
+        if (mounted_)
+            umount2(folder_.c_str(), MNT_DETACH);
+    }
+    // The error a save gets on the full disk.
+    int Error() const { return mounted_ ? ENOSPC : EFBIG; }
+    void Fill()
+    {
+        if (!mounted_) {
+            getrlimit(RLIMIT_FSIZE, &old_limit_);
+            const rlimit small = {1, old_limit_.rlim_max};
+            std::signal(SIGXFSZ, SIG_IGN);
+            limited_ = setrlimit(RLIMIT_FSIZE, &small) == 0;
+            return;
+        }
+        const int fd = open((folder_ + "/filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const std::string block(4096, 'f');
+        while (write(fd, block.data(), block.size()) > 0) {
+        }
+        while (write(fd, block.data(), 1) > 0) {
+        }
+        close(fd);
+    }
+    void Free()
+    {
+        if (limited_)
+            setrlimit(RLIMIT_FSIZE, &old_limit_);
+        limited_ = false;
+        std::filesystem::remove(folder_ + "/filler");
+    }
+
+private:
+    std::string folder_;
+    bool mounted_ = false, limited_ = false;
+    rlimit old_limit_{};
+};
+
+} // namespace
+
+// Every attempt to save looks at the file under the lock: a retry after a
+// failed save (a full disk) does not replace what an editor saved in the
+// meantime unless the user agrees to replace that very version, and a
+// change after that is asked about again.
+TEST_F(DataFileTest, EverySaveAttemptLooksForAnotherWritersChange)
+{
+    TinyDisk disk((dir_ / "disk").string());
+    ASSERT_EQ(chdir("disk"), 0);
+    const std::string file = "[Location]\nCity=A\n[Satellite]\n1=1,a\n2=2,b\n";
+    Put("Satellite.ini", file);
+    const std::vector<SatelliteEntry> rows = LoadDataFile();
+    SetLocation("A", "0", "0");
+
+    disk.Fill();
+    errno = 0;
+    EXPECT_EQ(SaveDataFileUnlessChanged(rows, nullptr, nullptr), SaveOutcome::Failed);
+    EXPECT_EQ(errno, disk.Error());
+    disk.Free();
+    const std::string edited = file + "3=110.0,Editor Sat\n";
+    Put("Satellite.ini", edited);
+
+    struct Attempt {
+        const char *what;
+        std::function<void()> before;
+        bool agreed; // to replace the version found by the attempt before
+        SaveOutcome outcome;
+        std::string after;
+    };
+    DataFileVersion found;
+    const Attempt attempts[] = {
+        {"the retry finds the editor's line", [] {}, false, SaveOutcome::Changed, edited},
+        {"the editor saves again after the question", [&] { Put("Satellite.ini", edited + "4=5,x\n"); }, true,
+         SaveOutcome::Changed, edited + "4=5,x\n"},
+        {"the version the user agreed to replace", [] {}, true, SaveOutcome::Saved,
+         "[Location]\nCity=A\nX=0\nY=0\n[Satellite]\n1=1,a\n2=2,b\n"},
+        {"our own save is no change", [] {}, false, SaveOutcome::Saved,
+         "[Location]\nCity=A\nX=0\nY=0\n[Satellite]\n1=1,a\n2=2,b\n"},
+    };
+    for (const Attempt &a : attempts) {
+        SCOPED_TRACE(a.what);
+        a.before();
+        const DataFileVersion agreed = found;
+        EXPECT_EQ(SaveDataFileUnlessChanged(rows, a.agreed ? &agreed : nullptr, &found), a.outcome);
+        EXPECT_EQ(Slurp("Satellite.ini"), a.after);
+    }
+    ASSERT_EQ(chdir(dir_.c_str()), 0);
+}
+
+// Two windows closing at the same moment: the second save waits while the
+// first one is between its look at the file and its rename, then sees the
+// first one's file and writes nothing. A lock that is never let go makes
+// the save fail with a reason instead of waiting for ever.
+TEST_F(DataFileTest, ASaveWaitsForAnotherSaveAndThenSeesItsChange)
+{
+    const std::string file = "[Location]\nCity=A\n[Satellite]\n1=1,a\n2=2,b\n";
+    Put("Satellite.ini", file);
+    const std::vector<SatelliteEntry> rows = LoadDataFile();
+    HeldSave other([] {
+        std::vector<SatelliteEntry> theirs = LoadDataFile();
+        theirs.pop_back();
+        return SaveDataFileUnlessChanged(theirs, nullptr, nullptr) == SaveOutcome::Saved ? 0 : 1;
+    });
+    ASSERT_TRUE(other.Reached()); // the other save is half-way
+    int status = -1;
+    std::thread release([&] {
+        usleep(300000);
+        status = other.Finish();
+    });
+    DataFileVersion found;
+    const SaveOutcome mine = SaveDataFileUnlessChanged(rows, nullptr, &found);
+    release.join();
+    EXPECT_EQ(status, 0) << "the other window saved";
+    EXPECT_EQ(mine, SaveOutcome::Changed);
+    const std::string theirs = Slurp("Satellite.ini");
+    EXPECT_EQ(theirs, "[Location]\nCity=A\nX=0\nY=0\n[Satellite]\n1=1,a\n");
+    EXPECT_EQ(found.size, theirs.size());
+
+    // A holder that keeps the lock.
+    const int folder = open(".", O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(flock(folder, LOCK_EX), 0);
+    errno = 0;
+    EXPECT_FALSE(SaveDataFile(rows));
+    EXPECT_EQ(errno, EBUSY);
+    close(folder);
+    EXPECT_EQ(Slurp("Satellite.ini"), theirs);
+}
+
+// A save keeps the file's owner where it may, and its group and mode
+// always: root's save leaves another user's file to that user, and a member
+// of the file's group who saves it (and so becomes its owner) leaves it to
+// the group, so that the others of the group can still write it.
+TEST_F(DataFileTest, ASaveKeepsTheFilesOwnerOrAtLeastItsGroup)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "files of other users can only be made by root";
+    constexpr uid_t alice = 41001, bob = 41002;
+    constexpr gid_t staff = 41000, bobs = 41003;
+    ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);
+    ASSERT_EQ(mkdir("shared", 0775), 0);
+    ASSERT_EQ(chown("shared", 0, staff), 0);
+    ASSERT_EQ(chmod("shared", 0775), 0); // no set-group-id: new files take the maker's group
+    struct Case {
+        const char *what;
+        uid_t uid;
+        gid_t gid;
+        std::vector<gid_t> groups;
+        uid_t owner;
+    } cases[] = {
+        {"root saves alice's file", static_cast<uid_t>(-1), 0, {}, alice},
+        {"bob of alice's group saves it", bob, bobs, {staff}, bob},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Put("shared/Satellite.ini", "[Location]\nCity=old\n");
+        ASSERT_EQ(chown("shared/Satellite.ini", alice, staff), 0);
+        ASSERT_EQ(chmod("shared/Satellite.ini", 0664), 0);
+        EXPECT_EQ(InChild(
+                      [] {
+                          SetLocation("new", "1", "2");
+                          return chdir("shared") == 0 && SaveDataFile({}) ? 0 : 1;
+                      },
+                      c.uid, c.gid, c.groups),
+                  0);
+        struct stat st;
+        ASSERT_EQ(stat("shared/Satellite.ini", &st), 0);
+        EXPECT_EQ(st.st_uid, c.owner);
+        EXPECT_EQ(st.st_gid, staff);
+        EXPECT_EQ(st.st_mode & 07777, 0664u);
+        EXPECT_EQ(Slurp("shared/Satellite.ini"), "[Location]\nCity=new\nX=1\nY=2\n");
+    }
 }

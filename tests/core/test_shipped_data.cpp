@@ -299,9 +299,8 @@ protected:
 TEST_F(ShippedDataInProgram, EveryEntryLoadsAndConverts)
 {
     const std::vector<SatelliteEntry> satellites = LoadDataFile();
-    const bool beijingFound = ReadCityCoordinates("北京");
-    if (satellites.empty() && !beijingFound)
-        GTEST_SKIP() << "the data-file reader is not built yet";
+    ASSERT_FALSE(satellites.empty());
+    ASSERT_TRUE(ReadCityCoordinates("北京"));
 
     EXPECT_STREQ(CityText, "北京");
     const Entries &raw = Section("Satellite");

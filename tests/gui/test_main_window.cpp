@@ -20,8 +20,10 @@
 #include <QTest>
 #include <QTreeView>
 
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -372,6 +374,42 @@ TEST_F(MainWindowTest, ClosingAsksBeforeOverwritingWhatAnotherWindowSaved)
     SendMessage(window, WM_CLOSE, 0, 0);
     EXPECT_TRUE(DialogHasEnded(window));
     EXPECT_NE(ReadFile("Satellite.ini").find("1=105.5,亚太6号"), std::string::npos);
+}
+
+// A save that failed on a full disk and is tried again after an editor
+// saved the file asks first, as the first attempt would have: the retry
+// never quietly drops the editor's line.
+TEST_F(MainWindowTest, ARetryAsksBeforeOverwritingWhatAnEditorSavedMeanwhile)
+{
+    const std::string file = SmallDataFile("北京", "116.40", "39.90");
+    Start(file);
+    const std::string edited = file.substr(0, file.find("\r\n\r\n[City]")) + "\r\n4=110.0,Editor Sat" +
+                               file.substr(file.find("\r\n\r\n[City]"));
+
+    // A file-size limit stands for the full disk.
+    rlimit old_limit;
+    getrlimit(RLIMIT_FSIZE, &old_limit);
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit small = {16, old_limit.rlim_max};
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+
+    QString failed, changed;
+    WhenModalAppears([&](QWidget *box) {
+        failed = static_cast<QMessageBox *>(box)->text();
+        // The user frees some space, an editor saves, the user tries again.
+        setrlimit(RLIMIT_FSIZE, &old_limit);
+        WriteFile("Satellite.ini", edited);
+        AnswerNextBox(changed, "返回窗口(&B)");
+        for (QPushButton *b : box->findChildren<QPushButton *>())
+            if (b->text() == Screen("重试(&R)"))
+                b->click();
+    });
+    SendMessage(window, WM_CLOSE, 0, 0);
+    setrlimit(RLIMIT_FSIZE, &old_limit);
+    EXPECT_TRUE(failed.contains(Screen("无法保存"))) << failed.toStdString();
+    EXPECT_TRUE(changed.contains(Screen("另一个窗口"))) << changed.toStdString();
+    EXPECT_FALSE(DialogHasEnded(window));
+    EXPECT_EQ(ReadFile("Satellite.ini"), edited);
 }
 
 // A file too large to be a data file is told at start, and the exit does not
