@@ -5,11 +5,15 @@
 // (which looks at the whole table) included, is counted; the figure to read
 // is the time per character.
 //
-// Beside it, as the baseline, the plainest list that could stand in its
-// place: each character scans every name for the typed text with
-// std::string_view::find (no pinyin, no boundaries, no order of groups).
-// The ratio of the two tells what the pinyin and the ordered groups cost over
-// that.
+// Beside it, as the baseline, the plain way to the same list on the same
+// index (built outside the timing on both sides): each character looks at
+// every key afresh with the same tests (beginning, inside at a character
+// boundary, pinyin by PinyinSpells, then the qualified places), in file
+// order. The two lists are checked to be the same before anything is timed.
+//   CompleteX over BaselineX: the share of a full scan's time per character
+//   that the completer takes by narrowing to the keys that hold the first
+//   character (or may spell the first letter) and by looking only at the
+//   keys that matched before while the text grows.
 //
 // Also measured once: building the index out of the file's bytes, which the
 // program does lazily, the first time the user types into the city field.
@@ -17,8 +21,12 @@
 
 #include "app/city_completer.h"
 #include "app/city_index.h"
+#include "app/pinyin_match.h"
 #include "app/pinyin_table.h"
+#include "app/place_resolution.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <string_view>
@@ -67,18 +75,6 @@ const CityIndex &Index()
     return index;
 }
 
-// The names alone, for the baseline.
-const std::vector<std::string> &PlainNames()
-{
-    static const std::vector<std::string> names = [] {
-        std::vector<std::string> out;
-        for (int key = 0; key < Index().Size(); ++key)
-            out.emplace_back(Index().Name(key));
-        return out;
-    }();
-    return names;
-}
-
 // The texts that the field holds after each typed character.
 std::vector<std::string> Steps(const std::string &word, bool chinese)
 {
@@ -107,20 +103,81 @@ void TypeWord(benchmark::State &state, const std::string &word, bool chinese)
         double(steps.size()) * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void BaselineWord(benchmark::State &state, const std::string &word, bool chinese)
+// Whether a folded key holds the typed text at a character boundary other
+// than its start.
+bool HoldsInside(std::string_view name, std::string_view typed)
 {
-    const std::vector<std::string> &names = PlainNames();
-    const std::vector<std::string> steps = Steps(word, chinese);
-    std::vector<int> found;
-    for (auto _ : state) {
-        for (const std::string &text : steps) {
-            found.clear();
-            for (int i = 0; i < int(names.size()); ++i)
-                if (std::string_view(names[std::size_t(i)]).find(text) != std::string_view::npos)
-                    found.push_back(i);
-            benchmark::DoNotOptimize(found.data());
+    std::size_t i = static_cast<unsigned char>(name[0]) >= 0x81 ? 2 : 1;
+    for (; i + typed.size() <= name.size(); i += static_cast<unsigned char>(name[i]) >= 0x81 ? 2 : 1)
+        if (name.compare(i, typed.size(), typed) == 0)
+            return true;
+    return false;
+}
+
+// The list for one text by a scan of every key: the keys that begin with it,
+// those that hold it inside, those whose pinyin spells it, then the places
+// it stands for that none of those groups holds.
+void ScanEveryKey(const CityIndex &index, const std::string &typed, std::vector<int> (&groups)[4])
+{
+    for (std::vector<int> &group : groups)
+        group.clear();
+    bool letters = true;
+    for (char c : typed)
+        letters = letters && c >= 'a' && c <= 'z';
+    for (int key = 0; key < index.Size(); ++key) {
+        const std::string_view name = index.Folded(key);
+        if (name.starts_with(typed))
+            groups[0].push_back(key);
+        else if (HoldsInside(name, typed))
+            groups[1].push_back(key);
+        else if (letters && PinyinSpells(index, key, typed))
+            groups[2].push_back(key);
+    }
+    for (int key : ResolvePlace(index, typed).places) {
+        const std::string_view name = index.Folded(key);
+        if (!name.starts_with(typed) && !HoldsInside(name, typed) && !(letters && PinyinSpells(index, key, typed)))
+            groups[3].push_back(key);
+    }
+}
+
+// Both sides must give the same list for every step, or the comparison
+// means nothing.
+void CheckAgreement(const std::vector<std::string> &steps)
+{
+    const CityIndex &index = Index();
+    CityCompleter completer(index);
+    std::vector<int> groups[4];
+    for (const std::string &text : steps) {
+        std::vector<int> completed, scanned;
+        for (const CityMatch &m : completer.Complete(text))
+            completed.push_back(m.key);
+        ScanEveryKey(index, text, groups);
+        for (const std::vector<int> &group : groups)
+            scanned.insert(scanned.end(), group.begin(), group.end());
+        if (completed != scanned || completed.empty()) {
+            std::fprintf(stderr, "the full scan finds %zu keys for step %zu bytes long, the completer %zu\n",
+                         scanned.size(), text.size(), completed.size());
+            std::abort();
         }
     }
+}
+
+void BaselineWord(benchmark::State &state, const std::string &word, bool chinese)
+{
+    const CityIndex &index = Index();
+    const std::vector<std::string> steps = Steps(word, chinese);
+    CheckAgreement(steps);
+    std::vector<int> groups[4];
+    std::size_t shown = 0;
+    for (auto _ : state) {
+        for (const std::string &text : steps) {
+            ScanEveryKey(index, text, groups);
+            for (const std::vector<int> &group : groups)
+                shown += group.size();
+            benchmark::DoNotOptimize(groups);
+        }
+    }
+    benchmark::DoNotOptimize(shown);
     state.SetItemsProcessed(std::int64_t(state.iterations() * steps.size()));
     state.counters["seconds_per_character"] = benchmark::Counter(
         double(steps.size()) * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

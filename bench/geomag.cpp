@@ -1,9 +1,13 @@
-// The magnetic model for one point beside a plain evaluation of the same
-// series: the same coefficients and Legendre recursion, but with the Schmidt
-// factors from factorials, the powers of a/r and cos/sin(m lambda) from the
-// library functions for every term, and the coefficients carried to the date
-// term by term. Compare the two times; the model should stay far under
-// 20 µs a point.
+// The magnetic model for one point beside a plain but sensible evaluation of
+// the same series, done from scratch for each point: the Schmidt factors and
+// the Legendre functions by their recursions, the powers of a/r by
+// multiplication, one sincos per order for cos/sin(m lambda), and the
+// coefficients carried to the date term by term. The model itself keeps the
+// fixed factors and the scaled coefficients from one point to the next and
+// gets cos/sin(m lambda) by the angle-sum recursion.
+//   Model/OnePoint over PlainSeries/OnePoint: the share of a straightforward
+//   evaluation's time that the model takes for a point (below 1 is faster).
+// The model should stay far under 20 µs a point.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -19,14 +23,6 @@ namespace {
 constexpr int N = WmmMaxDegree;
 constexpr double Degree = std::numbers::pi / 180;
 
-double Factorial(int n)
-{
-    double f = 1;
-    for (int i = 2; i <= n; ++i)
-        f *= i;
-    return f;
-}
-
 MagneticField PlainField(double latitudeDeg, double longitudeDeg, double heightKm, double year)
 {
     const WmmCoefficients &c = EmbeddedWmmCoefficients();
@@ -38,6 +34,15 @@ MagneticField PlainField(double latitudeDeg, double longitudeDeg, double heightK
     const double r = std::sqrt(p * p + z * z);
     const double phiC = std::asin(z / r);
     const double ct = std::sin(phiC), st = std::cos(phiC);
+
+    // Schmidt semi-normalisation of the Gauss-normalised functions.
+    double schmidt[N + 1][N + 1] = {};
+    schmidt[0][0] = 1;
+    for (int n = 1; n <= N; ++n) {
+        schmidt[n][0] = schmidt[n - 1][0] * (2 * n - 1) / n;
+        for (int m = 1; m <= n; ++m)
+            schmidt[n][m] = schmidt[n][m - 1] * std::sqrt(double((n - m + 1) * (m == 1 ? 2 : 1)) / (n + m));
+    }
 
     double P[N + 1][N + 1] = {}, dP[N + 1][N + 1] = {};
     P[0][0] = 1;
@@ -54,20 +59,23 @@ MagneticField PlainField(double latitudeDeg, double longitudeDeg, double heightK
             }
         }
 
+    double cm[N + 1], sm[N + 1];
+    for (int m = 0; m <= N; ++m)
+        sincos(m * lambda, &sm[m], &cm[m]);
+
     double xs = 0, ys = 0, zs = 0;
-    for (int n = 1; n <= N; ++n)
+    const double ratio = 6371.2 / r;
+    double power = ratio * ratio; // (a/r)^(n+2)
+    for (int n = 1; n <= N; ++n) {
+        power *= ratio;
         for (int m = 0; m <= n; ++m) {
-            // Schmidt semi-normalisation of the Gauss-normalised function.
-            const double schmidt = std::sqrt((m == 0 ? 1.0 : 2.0) * Factorial(n - m) / Factorial(n + m)) *
-                                   Factorial(2 * n) / (std::pow(2.0, n) * Factorial(n) * Factorial(n - m));
-            const double g = (c.g[n][m] + (year - c.epoch) * c.gDot[n][m]) * schmidt;
-            const double h = (c.h[n][m] + (year - c.epoch) * c.hDot[n][m]) * schmidt;
-            const double power = std::pow(6371.2 / r, n + 2);
-            const double cm = std::cos(m * lambda), sm = std::sin(m * lambda);
-            xs += power * (g * cm + h * sm) * dP[n][m];
-            ys += power * m * (g * sm - h * cm) * P[n][m] / st;
-            zs -= (n + 1) * power * (g * cm + h * sm) * P[n][m];
+            const double g = (c.g[n][m] + (year - c.epoch) * c.gDot[n][m]) * schmidt[n][m];
+            const double h = (c.h[n][m] + (year - c.epoch) * c.hDot[n][m]) * schmidt[n][m];
+            xs += power * (g * cm[m] + h * sm[m]) * dP[n][m];
+            ys += power * m * (g * sm[m] - h * cm[m]) * P[n][m] / st;
+            zs -= (n + 1) * power * (g * cm[m] + h * sm[m]) * P[n][m];
         }
+    }
     const double psi = phiC - phi;
     const double x = xs * std::cos(psi) - zs * std::sin(psi);
     const double zd = xs * std::sin(psi) + zs * std::cos(psi);

@@ -1,7 +1,12 @@
 // Sorting the table by a header click, on the offscreen platform: 1,000 rows
-// and more in a shuffled order. Beside it, the same sort of the same texts
-// held in plain arrays, each text converted once with strtold and the keys
-// sorted, as a baseline for what reading the cells and converting costs.
+// and more in a shuffled order. Beside it, the same sort done plainly in
+// memory: the same rows of five texts in a vector, each longitude converted
+// once with strtold, the order found with a stable sort and the rows moved
+// into it.
+//   SortRowsByLongitude over BaselineSortRowsWithStrtold: what the table's
+//   sort costs (cells read through the list's messages, the program's own
+//   conversion, the list's reordering under the view) against that plain
+//   sort of the same rows.
 #include "core/field_limits.h"
 #include "platform/list_control.h"
 #include "platform/window_system.h"
@@ -11,9 +16,7 @@
 #include "ui_bench_main.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
-#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -83,35 +86,39 @@ BENCHMARK(SortRowsByElevation)->Arg(1000)->Unit(benchmark::kMillisecond);
 void SortRowsByName(benchmark::State &state) { SortTable(state, 0); }
 BENCHMARK(SortRowsByName)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// The baseline: the same texts in cell-sized arrays, each converted once
-// with strtold, and the rows ordered by their keys.
-void BaselineSortArraysWithStrtold(benchmark::State &state)
+// The baseline: the rows as the list holds them, each a vector of five texts
+// (name, longitude and elevation filled), in a plain vector.
+void BaselineSortRowsWithStrtold(benchmark::State &state)
 {
     std::vector<Row> rows = MakeRows(int(state.range(0)));
     std::mt19937 random(777);
-    std::vector<std::array<char, CellTextSize>> cells(rows.size());
+    using Cells = std::vector<std::string>;
+    std::vector<Cells> table(rows.size()), moved;
     std::vector<long double> keys(rows.size());
     std::vector<int> order(rows.size());
     for (auto _ : state) {
         state.PauseTiming();
         std::shuffle(rows.begin(), rows.end(), random);
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            cells[i] = {};
-            std::memcpy(cells[i].data(), rows[i].longitude.data(), rows[i].longitude.size());
-            order[i] = int(i);
-        }
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            table[i] = {rows[i].name, rows[i].longitude, rows[i].elevation, "", ""};
         state.ResumeTiming();
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            char x[CellTextSize];
-            std::memcpy(x, cells[i].data(), sizeof x);
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            char x[CellTextSize] = {};
+            table[i][1].copy(x, sizeof x - 1);
             keys[i] = std::strtold(x, nullptr);
+            order[i] = int(i);
         }
         std::stable_sort(order.begin(), order.end(),
                          [&](int a, int b) { return keys[std::size_t(a)] < keys[std::size_t(b)]; });
-        benchmark::DoNotOptimize(order.data());
+        moved.clear();
+        moved.reserve(table.size());
+        for (int k : order)
+            moved.push_back(std::move(table[std::size_t(k)]));
+        table.swap(moved);
+        benchmark::DoNotOptimize(table.data());
     }
 }
-BENCHMARK(BaselineSortArraysWithStrtold)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BaselineSortRowsWithStrtold)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

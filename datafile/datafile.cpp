@@ -17,6 +17,7 @@
 
 #include "core/gbk_bytes.h"
 #include "datafile/atomic_file.h"
+#include "datafile/file_trust.h"
 #include "datafile/profile_store.h"
 
 char CityText[SiteTextSize] = "0", LongitudeText[SiteTextSize] = "0", LatitudeText[SiteTextSize] = "0";
@@ -110,6 +111,7 @@ private:
 // The file as the window last knew it: as loaded, or as last saved.
 DataFileVersion known;
 int refusal = 0;
+int readError = 0;
 SaveProblem saveProblem = SaveProblem::None;
 
 DataFileVersion Know(datafile::ReadResult read, std::string_view bytes)
@@ -221,12 +223,23 @@ std::vector<SatelliteEntry> LoadDataFile()
 {
     ForgetParsedFile();
     refusal = 0;
+    readError = 0;
     longEntries.clear();
     try {
         std::string bytes;
-        const datafile::ReadResult read = datafile::ReadWholeFile(dataFilePath, bytes, nullptr, DataFileLimit);
-        if (read == datafile::ReadResult::Failed && (errno == EFBIG || errno == EAGAIN || errno == ENOMEM))
-            refusal = errno;
+        // A link that another user may have planted is not followed, not
+        // even for reading: the window would save over where it leads.
+        const int linkProblem = datafile::CheckLinkChain(dataFilePath);
+        datafile::ReadResult read = datafile::ReadResult::Failed;
+        if (linkProblem == 0)
+            read = datafile::ReadWholeFile(dataFilePath, bytes, nullptr, DataFileLimit);
+        else
+            errno = linkProblem;
+        if (read == datafile::ReadResult::Failed) {
+            readError = errno;
+            if (errno == EFBIG || errno == EAGAIN || errno == ENOMEM || errno == datafile::ForeignLinkError)
+                refusal = errno;
+        }
         known = Know(read, bytes); // a missing or unreadable file reads as empty
         auto file = std::make_unique<datafile::ProfileFile>(std::move(bytes));
         CopyText(CityText, file->ReadKey("Location", "City", "0", LocationSize));
@@ -251,6 +264,8 @@ std::vector<SatelliteEntry> LoadDataFile()
 }
 
 int DataFileRefusal() { return refusal; }
+
+int DataFileReadError() { return readError; }
 
 bool DataFileChangedSinceLoad()
 {
@@ -373,7 +388,7 @@ SaveOutcome SaveDataFileUnlessChanged(const std::vector<SatelliteEntry> &rows, c
 
 bool ReadCityCoordinates(const char *name)
 {
-    if (name == nullptr)
+    if (name == nullptr || refusal == datafile::ForeignLinkError)
         return false;
     std::string value;
     try {

@@ -13,10 +13,12 @@
 #include <QIcon>
 #include <QPointer>
 #include <QRect>
+#include <QSettings>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -164,6 +166,9 @@ void UnregisterWindow(WindowObject *window);
 
 // The templates the program installed; nullptr when there is none.
 const DialogTemplate *FindDialogTemplate(int id);
+// The program's per-user settings under the names its resources give, made
+// afresh so that it reads what is on disk now.
+std::unique_ptr<QSettings> OpenProgramSettings();
 const MenuTemplate *FindMenuTemplate(int id);
 
 // A point as the low and high words of a message parameter.

@@ -252,125 +252,169 @@ struct ListObject : WindowObject {
         switch (message) {
         case LVM_GETITEMCOUNT:
             return Count();
-        case LVM_INSERTCOLUMN: {
-            const auto *c = reinterpret_cast<const ListColumn *>(lParam);
-            if (!c)
-                return -1;
-            const int position = std::clamp(int(wParam), 0, int(model->columns.size()));
-            Column column;
-            if (c->mask & LVCF_TEXT) {
-                column.titleBytes = c->text ? c->text : "";
-                column.title = GbkToUnicode(column.titleBytes);
-            }
-            if (c->mask & LVCF_FMT)
-                column.format = c->format;
-            model->InsertColumn(position, column);
-            if (c->mask & LVCF_WIDTH)
-                view->setColumnWidth(position, c->width);
-            return position;
-        }
-        case LVM_INSERTITEM: {
-            const auto *item = reinterpret_cast<const ListItem *>(lParam);
-            if (!item || item->subItem != 0 || model->columns.empty())
-                return -1;
-            const int position = std::clamp(item->item, 0, Count());
-            model->InsertRow(position);
-            if (item->mask & LVIF_TEXT)
-                model->SetCell(position, 0, item->text);
-            if (item->mask & LVIF_PARAM)
-                model->rows[std::size_t(position)].value = std::int32_t(item->itemValue);
-            if (item->mask & LVIF_STATE)
-                SetState(position, item->state, item->stateMask);
-            return position;
-        }
-        case LVM_SETITEM: {
-            const auto *item = reinterpret_cast<const ListItem *>(lParam);
-            if (!item || !ValidRow(item->item) || item->subItem < 0 ||
-                std::size_t(item->subItem) >= model->columns.size())
-                return FALSE;
-            if (item->mask & LVIF_TEXT)
-                model->SetCell(item->item, item->subItem, item->text);
-            if ((item->mask & LVIF_PARAM) && item->subItem == 0)
-                model->rows[std::size_t(item->item)].value = std::int32_t(item->itemValue);
-            if ((item->mask & LVIF_STATE) && item->subItem == 0)
-                SetState(item->item, item->state, item->stateMask);
-            return TRUE;
-        }
-        case LVM_SETROWTEXTS: {
-            const auto *r = reinterpret_cast<const ListRowTexts *>(lParam);
-            const int row = int(wParam);
-            if (!r || !ValidRow(row) || r->count <= 0 || !r->texts || r->firstColumn < 0 ||
-                r->count > int(model->columns.size()) - r->firstColumn)
-                return FALSE;
-            model->SetCells(row, r->firstColumn, r->count, r->texts);
-            return TRUE;
-        }
-        case LVM_GETITEMTEXT: {
-            auto *item = reinterpret_cast<ListItem *>(lParam);
-            const int row = int(wParam);
-            if (!item)
-                return 0;
-            if (!ValidRow(row) || item->subItem < 0 || std::size_t(item->subItem) >= model->columns.size())
-                return CopyTextOut("", item->text, item->textMax);
-            return CopyTextOut(model->rows[std::size_t(row)].cells[std::size_t(item->subItem)].bytes, item->text,
-                               item->textMax);
-        }
+        case LVM_INSERTCOLUMN:
+            return InsertColumn(int(wParam), reinterpret_cast<const ListColumn *>(lParam));
+        case LVM_INSERTITEM:
+            return InsertItem(reinterpret_cast<const ListItem *>(lParam));
+        case LVM_SETITEM:
+            return SetItem(reinterpret_cast<const ListItem *>(lParam));
+        case LVM_SETROWTEXTS:
+            return SetRowTexts(int(wParam), reinterpret_cast<const ListRowTexts *>(lParam));
+        case LVM_GETITEMTEXT:
+            return GetItemText(int(wParam), reinterpret_cast<ListItem *>(lParam));
         case LVM_GETITEMPARAM:
             return ValidRow(int(wParam)) ? LRESULT(model->rows[wParam].value) : 0;
         case LVM_DELETEITEM:
-            if (!ValidRow(int(wParam)))
-                return FALSE;
-            model->RemoveRow(int(wParam));
-            return TRUE;
+            return DeleteItem(int(wParam));
         case LVM_DELETEALLITEMS:
             model->RemoveAll();
             return TRUE;
-        case LVM_GETNEXTITEM: {
-            const int start = int(std::intptr_t(wParam));
-            for (int r = std::max(start + 1, 0); r < Count(); ++r)
-                if (!(lParam & LVNI_SELECTED) || Selected(r))
-                    return r;
-            return -1;
-        }
+        case LVM_GETNEXTITEM:
+            return NextItem(int(std::intptr_t(wParam)), lParam);
         case LVM_ENSUREVISIBLE:
-            if (!ValidRow(int(wParam)))
-                return FALSE;
-            view->scrollTo(model->index(int(wParam), 0), QAbstractItemView::EnsureVisible);
-            return TRUE;
-        case LVM_GETSELECTEDCOUNT: {
-            int n = 0;
-            for (int r = 0; r < Count(); ++r)
-                n += Selected(r) ? 1 : 0;
-            return n;
-        }
-        case LVM_SETITEMSTATE: {
-            const auto *item = reinterpret_cast<const ListItem *>(lParam);
-            if (!item)
-                return FALSE;
-            const int row = int(std::intptr_t(wParam));
-            if (row == -1) {
-                for (int r = 0; r < Count(); ++r)
-                    SetState(r, item->state, item->stateMask);
-                return TRUE;
-            }
-            if (!ValidRow(row))
-                return FALSE;
-            SetState(row, item->state, item->stateMask);
-            return TRUE;
-        }
+            return EnsureVisible(int(wParam));
+        case LVM_GETSELECTEDCOUNT:
+            return SelectedCount();
+        case LVM_SETITEMSTATE:
+            return SetItemState(int(std::intptr_t(wParam)), reinterpret_cast<const ListItem *>(lParam));
         case LVM_SORTITEMS:
             return Sort(LPARAM(wParam), reinterpret_cast<ListCompare>(lParam));
-        case LVM_SETEXTENDEDLISTVIEWSTYLE: {
-            const DWORD previous = listStyles;
-            const DWORD mask = wParam ? DWORD(wParam) : ~DWORD(0);
-            listStyles = (listStyles & ~mask) | (DWORD(lParam) & mask);
-            view->setAllColumnsShowFocus(listStyles & LVS_EX_FULLROWSELECT);
-            view->viewport()->update();
-            return LRESULT(previous);
-        }
+        case LVM_SETEXTENDEDLISTVIEWSTYLE:
+            return SetListStyles(DWORD(wParam), DWORD(lParam));
         default:
             return WindowObject::Handle(message, wParam, lParam);
         }
+    }
+
+    // The column's position, or -1 without a description.
+    LRESULT InsertColumn(int requested, const ListColumn *c)
+    {
+        if (!c)
+            return -1;
+        const int position = std::clamp(requested, 0, int(model->columns.size()));
+        Column column;
+        if (c->mask & LVCF_TEXT) {
+            column.titleBytes = c->text ? c->text : "";
+            column.title = GbkToUnicode(column.titleBytes);
+        }
+        if (c->mask & LVCF_FMT)
+            column.format = c->format;
+        model->InsertColumn(position, column);
+        if (c->mask & LVCF_WIDTH)
+            view->setColumnWidth(position, c->width);
+        return position;
+    }
+
+    // The new row's position, or -1 for an item that is not a first cell or
+    // a list without columns.
+    LRESULT InsertItem(const ListItem *item)
+    {
+        if (!item || item->subItem != 0 || model->columns.empty())
+            return -1;
+        const int position = std::clamp(item->item, 0, Count());
+        model->InsertRow(position);
+        if (item->mask & LVIF_TEXT)
+            model->SetCell(position, 0, item->text);
+        if (item->mask & LVIF_PARAM)
+            model->rows[std::size_t(position)].value = std::int32_t(item->itemValue);
+        if (item->mask & LVIF_STATE)
+            SetState(position, item->state, item->stateMask);
+        return position;
+    }
+
+    // A cell's text; a row's value and state through its first cell.
+    LRESULT SetItem(const ListItem *item)
+    {
+        if (!item || !ValidRow(item->item) || item->subItem < 0 || std::size_t(item->subItem) >= model->columns.size())
+            return FALSE;
+        if (item->mask & LVIF_TEXT)
+            model->SetCell(item->item, item->subItem, item->text);
+        if ((item->mask & LVIF_PARAM) && item->subItem == 0)
+            model->rows[std::size_t(item->item)].value = std::int32_t(item->itemValue);
+        if ((item->mask & LVIF_STATE) && item->subItem == 0)
+            SetState(item->item, item->state, item->stateMask);
+        return TRUE;
+    }
+
+    LRESULT SetRowTexts(int row, const ListRowTexts *r)
+    {
+        if (!r || !ValidRow(row) || r->count <= 0 || !r->texts || r->firstColumn < 0 ||
+            r->count > int(model->columns.size()) - r->firstColumn)
+            return FALSE;
+        model->SetCells(row, r->firstColumn, r->count, r->texts);
+        return TRUE;
+    }
+
+    // Copies the cell's text out; a cell that does not exist reads as empty.
+    LRESULT GetItemText(int row, ListItem *item)
+    {
+        if (!item)
+            return 0;
+        if (!ValidRow(row) || item->subItem < 0 || std::size_t(item->subItem) >= model->columns.size())
+            return CopyTextOut("", item->text, item->textMax);
+        return CopyTextOut(model->rows[std::size_t(row)].cells[std::size_t(item->subItem)].bytes, item->text,
+                           item->textMax);
+    }
+
+    LRESULT DeleteItem(int row)
+    {
+        if (!ValidRow(row))
+            return FALSE;
+        model->RemoveRow(row);
+        return TRUE;
+    }
+
+    // The first row after start (selected, with LVNI_SELECTED), or -1.
+    LRESULT NextItem(int start, LPARAM flags)
+    {
+        for (int r = std::max(start + 1, 0); r < Count(); ++r)
+            if (!(flags & LVNI_SELECTED) || Selected(r))
+                return r;
+        return -1;
+    }
+
+    LRESULT EnsureVisible(int row)
+    {
+        if (!ValidRow(row))
+            return FALSE;
+        view->scrollTo(model->index(row, 0), QAbstractItemView::EnsureVisible);
+        return TRUE;
+    }
+
+    LRESULT SelectedCount()
+    {
+        int n = 0;
+        for (int r = 0; r < Count(); ++r)
+            n += Selected(r) ? 1 : 0;
+        return n;
+    }
+
+    // The state of one row, or of every row for -1.
+    LRESULT SetItemState(int row, const ListItem *item)
+    {
+        if (!item)
+            return FALSE;
+        if (row == -1) {
+            for (int r = 0; r < Count(); ++r)
+                SetState(r, item->state, item->stateMask);
+            return TRUE;
+        }
+        if (!ValidRow(row))
+            return FALSE;
+        SetState(row, item->state, item->stateMask);
+        return TRUE;
+    }
+
+    // The LVS_EX_* styles under mask (all for 0); returns the previous ones.
+    LRESULT SetListStyles(DWORD mask, DWORD styles)
+    {
+        const DWORD previous = listStyles;
+        if (!mask)
+            mask = ~DWORD(0);
+        listStyles = (listStyles & ~mask) | (styles & mask);
+        view->setAllColumnsShowFocus(listStyles & LVS_EX_FULLROWSELECT);
+        view->viewport()->update();
+        return LRESULT(previous);
     }
 
     void SetState(int row, UINT state, UINT mask)

@@ -142,20 +142,15 @@ private:
             delegate_ = new DimmingDelegate(view_->itemDelegate(), view_);
             view_->setItemDelegate(delegate_);
             // A change of some cells can change whether their row is dimmed
-            // or tinted, so the whole row is drawn again, not only the
-            // changed cells.
-            connect(view_->model(), &QAbstractItemModel::dataChanged, this,
-                    [this](const QModelIndex &top, const QModelIndex &bottom) { RepaintRows(top.row(), bottom.row()); });
+            // or tinted, so the visible rows are drawn again whole, not only
+            // the changed cells. The viewport is repainted once for any
+            // number of changes; asking where each changed row lies would
+            // lay out every row each time, quadratic while a long table is
+            // filled.
+            connect(view_->model(), &QAbstractItemModel::dataChanged, view_->viewport(),
+                    qOverload<>(&QWidget::update));
         }
         return delegate_;
-    }
-
-    void RepaintRows(int top, int bottom)
-    {
-        const QAbstractItemModel *model = view_->model();
-        const QRect first = view_->visualRect(model->index(top, 0));
-        const QRect last = view_->visualRect(model->index(bottom, 0));
-        view_->viewport()->update(QRect(0, first.top(), view_->viewport()->width(), last.bottom() - first.top() + 1));
     }
 
     // Sends a notification; TRUE when the dialog acted on it.

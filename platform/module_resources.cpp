@@ -31,6 +31,13 @@ const T *FindById(std::span<const T> table, int id)
 
 void InstallResources(const ResourceTables &tables) { Installed = tables; }
 
+std::unique_ptr<QSettings> OpenProgramSettings()
+{
+    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                       QString::fromUtf8(Installed.settingsOrganization),
+                                       QString::fromUtf8(Installed.settingsApplication));
+}
+
 const DialogTemplate *FindDialogTemplate(int id) { return FindById(Installed.dialogs, id); }
 
 const MenuTemplate *FindMenuTemplate(int id) { return FindById(Installed.menus, id); }

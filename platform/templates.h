@@ -64,6 +64,11 @@ struct ResourceTables {
     std::span<const StringEntry> strings;
     std::span<const ImageResource> icons;
     std::span<const ImageResource> cursors;
+    // The names under which the desktop keeps the program's per-user
+    // settings, such as its windows' placements (QSettings' organization and
+    // application).
+    const char *settingsOrganization = "";
+    const char *settingsApplication = "";
 };
 
 // Makes tables the resources that dialogs, menus, LoadString, LoadIcon and

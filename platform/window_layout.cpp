@@ -8,12 +8,10 @@
 #include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
-#include <QHeaderView>
 #include <QMenuBar>
 #include <QPointer>
 #include <QResizeEvent>
 #include <QTimer>
-#include <QTreeView>
 
 #include <xcb/xcb.h>
 
@@ -102,37 +100,6 @@ private:
     std::vector<Anchored> items_;
 };
 
-// Gives one column of a list every change of the list's width. The list's
-// own width is followed, not that of its inner area, which only settles
-// once the list is first shown.
-class ColumnStretcher : public QObject {
-public:
-    ColumnStretcher(QTreeView *view, int column) : QObject(view), view_(view), column_(column)
-    {
-        width_ = view->width();
-        view->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Resize) {
-            const int width = view_->width();
-            const int change = width - width_;
-            width_ = width;
-            if (change != 0)
-                view_->setColumnWidth(
-                    column_, std::max(view_->header()->minimumSectionSize(), view_->columnWidth(column_) + change));
-        }
-        return false;
-    }
-
-private:
-    QTreeView *view_;
-    int column_;
-    int width_;
-};
-
 // Where the window's client area really is, asked of the X server: on X the
 // toolkit's own idea of it is only what it last requested.
 bool ClientOriginOnX(QWidget *w, QPoint &origin)
@@ -208,12 +175,6 @@ void AnchorControl(HWND control, UINT anchors)
         return;
     if (DialogLayout *l = DialogLayout::Of(control->dialog))
         l->Add(control->widget, anchors);
-}
-
-void StretchListColumn(HWND list, int column)
-{
-    if (auto *view = qobject_cast<QTreeView *>(WidgetOf(list)))
-        new ColumnStretcher(view, column);
 }
 
 void WhenFrameKnown(HWND window, void (*action)(HWND))

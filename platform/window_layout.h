@@ -1,6 +1,5 @@
 // Letting a dialog be resized: its template size becomes the smallest, its
-// controls keep their distances to the edges they are anchored to, and a
-// list column can take whatever width the list gains. Also: running
+// controls keep their distances to the edges they are anchored to. Also: running
 // something once the window manager's frame around a window is known.
 #pragma once
 
@@ -18,8 +17,6 @@ void MakeResizable(HWND dialog);
 // From now on the control keeps its distance to each anchored edge of the
 // dialog's client area; anchored to both opposite edges it stretches.
 void AnchorControl(HWND control, UINT anchors);
-// The column takes the width that the list gains or loses.
-void StretchListColumn(HWND list, int column);
 
 // Runs action(window) once the window is on the screen and its frame is
 // known (at once where there is no frame to wait for), unless the window

@@ -1,5 +1,5 @@
-// Window placements in QSettings: organization and application "Quorvel",
-// one group per window name.
+// Window placements in the program's per-user settings (the names its
+// resources give), one group per window name.
 #include "platform/window_memory.h"
 
 #include "platform/internal.h"
@@ -21,12 +21,7 @@
 
 namespace {
 
-// Made afresh each time, so that it reads what is on disk now.
-std::unique_ptr<QSettings> Settings()
-{
-    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quorvel"),
-                                       QStringLiteral("Quorvel"));
-}
+std::unique_ptr<QSettings> Settings() { return OpenProgramSettings(); }
 
 std::vector<QTreeView *> ListsOf(HWND window)
 {

@@ -13,7 +13,8 @@ const ResourceTables &ProgramResources()
 {
     static const ResourceTables tables = [] {
         qInitResources_resources();
-        return ResourceTables{DialogTable(), MenuTable(), StringTable(), IconTable(), CursorTable()};
+        return ResourceTables{DialogTable(), MenuTable(), StringTable(), IconTable(),
+                              CursorTable(), "Quorvel",   "Quorvel"};
     }();
     return tables;
 }

@@ -5,6 +5,7 @@
 #include "core/field_limits.h"
 #include "numeric/numeric_text.h"
 #include "platform/completion_popup.h"
+#include "platform/list_columns.h"
 #include "platform/list_extras.h"
 #include "platform/menu_keys.h"
 #include "platform/tooltip.h"
@@ -16,6 +17,8 @@
 #include "ui/horizon.h"
 #include "ui/main_dialog.h"
 #include "ui/satellite_editing.h"
+
+#include <algorithm>
 
 const char *const MainWindowSettingsName = "MainWindow";
 const char *const BelowHorizonTip = "该卫星在地平线以下，从这里收不到";
@@ -41,6 +44,24 @@ const char *const ColumnTips[] = {
 
 char CalculateTip[] = "按接收地点重新计算各卫星的天线角度";
 
+// The rows a first start shows at least.
+constexpr int FirstRowsShown = 15;
+
+// Wide enough for every column and the longest name, tall enough for the
+// first rows, within the desktop; the template's size stays the smallest.
+void OpenAtFirstSize()
+{
+    const ListRoom room = ListRoomWanted(TableWindow, FirstRowsShown);
+    RECT r{}, desktop{};
+    GetWindowRect(MainWindow, &r);
+    GetWindowRect(GetDesktopWindow(), &desktop);
+    const int width = r.right - r.left, height = r.bottom - r.top;
+    const int wider = std::max(width, std::min(width + room.wider, int(desktop.right - desktop.left)));
+    const int taller = std::max(height, std::min(height + room.taller, int(desktop.bottom - desktop.top)));
+    MoveWindow(MainWindow, r.left, r.top, wider, taller, FALSE);
+    CenterWindow(MainWindow);
+}
+
 } // namespace
 
 bool RowBelowHorizon(int row)
@@ -55,11 +76,14 @@ void InitWindowExtras()
 {
     MakeResizable(MainWindow);
     EnumChildWindows(MainWindow, AnchorToLayout, 0);
-    StretchListColumn(TableWindow, 0);
-    // Back as the user left it; the first time centred, once the window
-    // manager's frame is known, so that the frame is counted.
-    if (!RestoreWindowPlacement(MainWindow, MainWindowSettingsName))
+    FitListColumns(TableWindow, 0);
+    // Back as the user left it; the first time large enough for the whole
+    // table, and centred once the window manager's frame is known, so that
+    // the frame is counted.
+    if (!RestoreWindowPlacement(MainWindow, MainWindowSettingsName)) {
+        OpenAtFirstSize();
         WhenFrameKnown(MainWindow, CenterWindow);
+    }
 
     ReportListInput(TableWindow);
     SetListDimmedRows(TableWindow, RowBelowHorizon, BelowHorizonTip);

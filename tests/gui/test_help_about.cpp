@@ -114,8 +114,19 @@ TEST_F(BoxTest, HelpShowsItsWholeTextReadOnlyWrappedAndScrollable)
     ASSERT_NE(seven, std::string::npos);
     const std::size_t eight = rest.find("\r\n\r\n \n八. ");
     ASSERT_NE(eight, std::string::npos);
+    const std::size_t afterEight = rest.find("\r\n\r\n \n", eight + 1);
+    ASSERT_NE(afterEight, std::string::npos);
+    const std::size_t ten = rest.find("\r\n\r\n \n十. ");
+    ASSERT_NE(ten, std::string::npos);
     const std::string thanks = rest.substr(0, six), terms = rest.substr(six, seven + 2 - six),
-                      dataFile = rest.substr(seven, eight + 2 - seven), compass = rest.substr(eight);
+                      dataFile = rest.substr(seven, eight + 2 - seven),
+                      compass = rest.substr(eight, afterEight + 2 - eight), horizon = rest.substr(ten);
+    // The horizon profile: drawn in the pointing view, typed or measured,
+    // kept per site outside the data file, and given to --print.
+    for (const char *word : {"\"指向视图\"", "拖动", "楼高", "Del", "Satellite.ini", "--horizon 200-240:35"})
+        EXPECT_NE(horizon.find(word), std::string::npos) << word;
+    EXPECT_EQ(horizon.substr(horizon.size() - 2), "\r\n");
+    EXPECT_EQ(horizon.find("\r\n", 7), horizon.size() - 2) << "paragraph ten is one paragraph";
     EXPECT_NE(compass.find("磁北"), std::string::npos);
     EXPECT_NE(compass.find("\"指向视图\"(Ctrl+P)"), std::string::npos);
     EXPECT_EQ(compass.substr(compass.size() - 2), "\r\n");

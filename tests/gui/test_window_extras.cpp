@@ -25,6 +25,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyleOptionHeader>
 #include <QSettings>
 #include <QTest>
 #include <QToolTip>
@@ -63,7 +65,11 @@ public:
     TemporaryDirectory directory;
     HWND window = nullptr;
 
-    void SetUp() override { QSettings(QStringLiteral("Quorvel"), QStringLiteral("Quorvel")).clear(); }
+    void SetUp() override
+    {
+        QSettings(QStringLiteral("Quorvel"), QStringLiteral("Quorvel")).clear();
+        SortDirections = 0;
+    }
 
     void Start(const std::string &dataFile)
     {
@@ -133,29 +139,92 @@ public:
     }
 };
 
-TEST_F(WindowExtrasTest, TheTableGrowsWithTheWindowAndThePanelKeepsToTheRightEdge)
+// Forty satellites, one of them with a name longer than its column at the
+// smallest size.
+const std::string LongName = "一个名字很长很长很长很长很长很长很长很长很长的卫星";
+std::string ManySatellites()
 {
-    Start(DataFile("", "116.4", "39.9"));
+    std::string lines = "1=100.5," + LongName + "\r\n";
+    for (int i = 2; i <= 40; ++i)
+        lines += std::to_string(i) + "=" + std::to_string(60 + i * 2) + ",卫星" + std::to_string(i) + "\r\n";
+    return lines;
+}
+
+// The first start shows every column whole, the longest name whole and at
+// least fifteen rows; the template's size stays the smallest.
+TEST_F(WindowExtrasTest, TheFirstStartShowsTheWholeTable)
+{
+    Start(DataFile("", "116.4", "39.9", ManySatellites()));
     QWidget *w = Window();
-    const QSize first = w->size();
-    EXPECT_EQ(w->minimumSize(), first) << "the first size is the smallest";
+    Settle();
+    EXPECT_GT(w->width(), w->minimumWidth());
+    EXPECT_GE(w->height(), w->minimumHeight());
+    const QPoint name = Table()->visualRect(Table()->model()->index(0, 0)).center();
+    EXPECT_TRUE(TipAt(Table()->viewport(), name).isEmpty()) << "the long name is not cut";
+    EXPECT_EQ(Table()->horizontalScrollBar()->maximum(), 0) << "every column in view";
+    EXPECT_GE(Table()->viewport()->height(), 15 * Table()->sizeHintForRow(0));
+
+    // Each title keeps its first letter beside the sort arrow, at the
+    // smallest size too.
+    w->resize(w->minimumSize());
+    Settle();
+    QHeaderView *header = Table()->header();
+    for (int column = 0; column < 5; ++column) {
+        SCOPED_TRACE(column);
+        SortByColumn(column);
+        QStyleOptionHeader option;
+        option.initFrom(header);
+        option.state |= QStyle::State_Horizontal;
+        option.orientation = Qt::Horizontal;
+        option.sortIndicator = QStyleOptionHeader::SortUp;
+        option.rect = QRect(0, 0, header->sectionSize(column), header->height());
+        const QRect label = header->style()->subElementRect(QStyle::SE_HeaderLabel, &option, header);
+        const QString title = Table()->model()->headerData(column, Qt::Horizontal).toString();
+        EXPECT_GE(label.width(), header->fontMetrics().horizontalAdvance(title));
+    }
+    EXPECT_EQ(Table()->horizontalScrollBar()->maximum(), 0) << "every column in view at the smallest size";
+}
+
+// Width the window gains goes to the names until the longest shows whole,
+// then is shared by all columns; the panel keeps to the right edge.
+TEST_F(WindowExtrasTest, TheTableGrowsWithTheWindowNamesFirstThenEveryColumn)
+{
+    Start(DataFile("", "116.4", "39.9", ManySatellites()));
+    QWidget *w = Window();
+    const int fitting = w->width() - w->minimumWidth(); // what the long name took
+    ASSERT_GT(fitting, 40);
+    w->resize(w->minimumSize());
+    Settle();
+    const QSize smallest = w->size();
     const QRect table = Table()->geometry(), city = Control(IDC_CITY)->geometry(),
                 summary = Control(IDC_SUMMARY)->geometry();
-    const int nameWidth = Table()->columnWidth(0), longitudeWidth = Table()->columnWidth(1);
+    std::vector<int> base;
+    for (int c = 0; c < 5; ++c)
+        base.push_back(Table()->columnWidth(c));
 
-    w->resize(first + QSize(300, 200));
-    Settle();
-    EXPECT_EQ(Table()->geometry(), table.adjusted(0, 0, 300, 200));
-    EXPECT_EQ(Control(IDC_CITY)->geometry(), city.translated(300, 0));
-    EXPECT_EQ(Control(IDC_SUMMARY)->geometry(), summary.translated(300, 0));
-    EXPECT_EQ(Table()->columnWidth(0), nameWidth + 300) << "the name column takes the spare width";
-    EXPECT_EQ(Table()->columnWidth(1), longitudeWidth);
-
-    w->resize(first - QSize(50, 50));
-    Settle();
-    EXPECT_EQ(w->size(), first);
-    EXPECT_EQ(Table()->geometry(), table);
-    EXPECT_EQ(Table()->columnWidth(0), nameWidth);
+    struct Case {
+        const char *what;
+        int wider, taller;
+        int nameGain, otherGain;
+    } cases[] = {
+        {"half the name's need", fitting / 2, 100, fitting / 2, 0},
+        {"the name's need", fitting, 0, fitting, 0},
+        {"fifty more than that", fitting + 50, 200, fitting + 10, 10},
+        {"smaller than the smallest", -50, -50, 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        w->resize(smallest + QSize(c.wider, c.taller));
+        Settle();
+        const QSize growth = w->size() - smallest;
+        EXPECT_EQ(growth.width(), std::max(c.wider, 0));
+        EXPECT_EQ(Table()->geometry(), table.adjusted(0, 0, growth.width(), growth.height()));
+        EXPECT_EQ(Control(IDC_CITY)->geometry(), city.translated(growth.width(), 0));
+        EXPECT_EQ(Control(IDC_SUMMARY)->geometry(), summary.translated(growth.width(), 0));
+        EXPECT_EQ(Table()->columnWidth(0), base[0] + c.nameGain);
+        for (int column = 1; column < 5; ++column)
+            EXPECT_EQ(Table()->columnWidth(column), base[std::size_t(column)] + c.otherGain) << column;
+    }
 }
 
 TEST_F(WindowExtrasTest, SizePlaceAndColumnWidthsComeBackFromTheUserSettings)
@@ -656,6 +725,8 @@ TEST_F(WindowExtrasTest, TipsExplainCalculateTheTitlesAndCutCells)
 {
     const std::string longName = "一个名字很长很长很长很长很长很长很长很长很长的卫星";
     Start(DataFile("", "116.4", "39.9", "1=100.5," + longName + "\r\n2=134,短\r\n"));
+    Window()->resize(Window()->minimumSize()); // where the long name is cut
+    Settle();
     EXPECT_FALSE(Control(IDOK)->toolTip().isEmpty());
     QHeaderView *header = Table()->header();
     const QPoint title(header->sectionViewportPosition(2) + 5, header->height() / 2);
