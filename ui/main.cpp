@@ -312,7 +312,7 @@ LaunchRequest ParseCommandLine(int argc, char **argv)
         if (parser.isSet(options.print) || parser.isSet(options.showFile))
             return Refused(QStringLiteral("--card 不能和 --print 或 --show-file 一起用"),
                            QStringLiteral("--card goes with neither --print nor --show-file"));
-        for (const QCommandLineOption *option : {&options.format, &options.encoding, &options.horizon})
+        for (const QCommandLineOption *option : {&options.format, &options.encoding})
             if (parser.isSet(*option))
                 return Refused(QStringLiteral("--%1 只能和 --print 一起用").arg(option->names().first()),
                                QStringLiteral("--%1 goes with --print only").arg(option->names().first()));
@@ -395,8 +395,12 @@ int WriteCard(const std::string &programDirectory, const LaunchRequest &request,
                        : request.print.byCity ? "city:" + request.print.city
                                               : std::string("saved");
     std::string out = request.cardFile, date = request.cardDate, card = "--card";
+    // The run's horizon profile, checked already; "stored" for the user's.
+    std::string horizon = request.print.horizon ? "profile:" + HorizonProfileText(*request.print.horizon)
+                                                : std::string("stored");
     std::vector<std::string> satellites = request.satellites;
-    std::vector<char *> arguments = {name, card.data(), out.data(), path.data(), site.data(), date.data()};
+    std::vector<char *> arguments = {name,        card.data(), out.data(),    path.data(),
+                                     site.data(), date.data(), horizon.data()};
     for (std::string &satellite : satellites)
         arguments.push_back(satellite.data());
     arguments.push_back(nullptr);
