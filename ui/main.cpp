@@ -99,7 +99,7 @@ int RefuseChoice(const DataFileChoice &choice)
     const QString path = QString::fromUtf8(datafile::GbkToUtf8(EchoArgument(choice.path)));
     const QString chinese = QString::fromUtf8(datafile::GbkToUtf8(FailureReason(choice.refusal)));
     const QString english = QString::fromUtf8(FailureReasonEnglish(choice.refusal));
-    Write(stderr, Local(QStringLiteral("quorvel: 不使用数据文件 %1：它或它所在的目录%2\n"
+    Write(stderr, Local(QStringLiteral("quorvel: 不使用数据文件 %1：%2（这个文件或它所在的目录）\n"
                                        "quorvel: the data file %1 is not used: it or its folder: %3\n")
                             .arg(path, chinese, english)));
     return UsageError;
