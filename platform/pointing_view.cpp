@@ -10,11 +10,15 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QDate>
+#include <QDateEdit>
 #include <QContextMenuEvent>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -24,9 +28,11 @@
 #include <QTableWidget>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
 #include <QSettings>
+#include <QTabWidget>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -46,6 +52,7 @@ const QColor TrueColour(20, 20, 20);
 const QColor ArcColour(150, 150, 150);
 const QColor SatelliteColour(30, 130, 60);
 const QColor GridColour(215, 215, 215);
+const QColor SunColour(230, 140, 0);
 const QColor HorizonFill(150, 120, 90, 120);
 const QColor HorizonEdge(110, 80, 50);
 const QColor HiddenColour(215, 110, 0);
@@ -55,6 +62,8 @@ const char *const SettingsMountKey = "pointing/mountHeight";
 const char *const SettingsHorizonGroup = "horizon/";
 constexpr double MostMountHeight = 1000;
 const char *const SettingsCircularKey = "pointing/circularSatellites";
+const char *const SettingsDiameterKey = "pointing/dishDiameter";
+const char *const SettingsBandKey = "pointing/band";
 
 QSettings &Settings()
 {
@@ -600,6 +609,54 @@ private:
             }
     }
 
+    // The sun's path through the chosen day, clipped to the sky view, and
+    // each moment of alignment as a sun with its time, on a dashed line up
+    // the dish's bearing.
+    void PaintSunPath(QPainter &p)
+    {
+        const PointingRect &plot = layout.skyPlot;
+        p.save();
+        p.setClipRect(QRectF(plot.x, plot.y - lineHeight_, plot.width, plot.height + lineHeight_));
+        QPainterPath path;
+        bool open = false;
+        double previous = 0;
+        for (const PointingSunPoint &point : scene.sunPath) {
+            const double rel = FacingOffset(point.bearing, scene.southernSite);
+            const QPointF at(layout.SkyX(point.bearing), layout.SkyY(point.elevation));
+            // Behind the viewer the path leaves one side and comes back on
+            // the other: no line across the view.
+            if (open && std::fabs(rel - previous) < 90)
+                path.lineTo(at);
+            else
+                path.moveTo(at);
+            open = true;
+            previous = rel;
+        }
+        p.setPen(QPen(SunColour, 2));
+        p.drawPath(path);
+        if (!scene.sunMarks.empty() && scene.hasSatellite) {
+            const double x = layout.SkyX(scene.trueBearing);
+            p.setPen(QPen(DishColour, 1, Qt::DashLine));
+            p.drawLine(QPointF(x, layout.SkyY(0)), QPointF(x, layout.SkyY(std::max(0.0, scene.elevation))));
+        }
+        p.restore();
+        for (const PointingSunPoint &mark : scene.sunMarks) {
+            if (std::fabs(FacingOffset(mark.bearing, scene.southernSite)) > 90)
+                continue;
+            const QPointF at(layout.SkyX(mark.bearing), layout.SkyY(mark.elevation));
+            p.setPen(QPen(SunColour, 2));
+            p.setBrush(Qt::white);
+            p.drawEllipse(at, 7, 7);
+            p.setPen(Qt::NoPen);
+            p.setBrush(SunColour);
+            p.drawEllipse(at, 2.5, 2.5);
+            p.setBrush(Qt::NoBrush);
+            p.setPen(SunColour.darker(130));
+            Text(p, QRectF(at.x() + 10, at.y() - lineHeight_ / 2, 120, lineHeight_), Qt::AlignLeft | Qt::AlignVCenter,
+                 mark.label);
+        }
+    }
+
     void HiddenMark(QPainter &p, QPointF at, double r)
     {
         p.setBrush(Qt::NoBrush);
@@ -653,6 +710,7 @@ private:
         PaintGauge(p);
         PaintFeed(p);
         PaintSky(p);
+        PaintSunPath(p);
         PanelTexts(p, layout.rosePanel, scene.roseLines);
         PanelTexts(p, layout.elevationPanel, scene.elevationLines);
         PanelTexts(p, layout.feedPanel, scene.feedLines);
@@ -673,6 +731,11 @@ struct PointingWindowObject {
     PointingCanvasWidget *canvas = nullptr;
     QDoubleSpinBox *offset = nullptr;
     QCheckBox *circular = nullptr;
+    QDateEdit *sunDate = nullptr;
+    QPlainTextEdit *sunText = nullptr;
+    QDoubleSpinBox *diameter = nullptr;
+    QComboBox *band = nullptr;
+    QTabWidget *side = nullptr; // the horizon's page and the sun's
     PointingSceneProc sceneNeeded = nullptr;
     bool requested = false; // a call of sceneNeeded is on its way
     PointingHorizonProcs horizonProcs;
@@ -722,6 +785,60 @@ void PlaceBeside(QWidget *window, QWidget *owner)
         x = std::max(screen.left(), screen.right() - size.width());
     const int y = std::clamp(frame.top(), screen.top(), std::max(screen.top(), screen.bottom() - size.height() - 8));
     window->move(x, y);
+}
+
+// The sun section: its day, its lines, and the dish's diameter and band,
+// which it keeps in the user's settings. A change asks for a new scene.
+QWidget *BuildSunBox(PointingWindowObject *object, QWidget *window)
+{
+    auto *box = new QWidget(window);
+    object->sunDate = new QDateEdit(QDate::currentDate(), box);
+    object->sunDate->setCalendarPopup(true);
+    object->sunDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    object->sunDate->setDateRange(QDate(1990, 1, 1), QDate(2099, 12, 31));
+    auto *dateLabel = new QLabel(QStringLiteral(u"日期(&E)："), box);
+    dateLabel->setBuddy(object->sunDate);
+    object->sunText = new QPlainTextEdit(box);
+    object->sunText->setReadOnly(true);
+    object->sunText->setMinimumWidth(QFontMetrics(object->sunText->font()).horizontalAdvance(QString(20, QChar(0x6C34))));
+    object->diameter = new QDoubleSpinBox(box);
+    object->diameter->setRange(0.2, 10);
+    object->diameter->setDecimals(2);
+    object->diameter->setSingleStep(0.05);
+    object->diameter->setSuffix(QStringLiteral(u" 米"));
+    object->diameter->setValue(PointingDishDiameter());
+    auto *diameterLabel = new QLabel(QStringLiteral(u"天线口径(&K)："), box);
+    diameterLabel->setBuddy(object->diameter);
+    object->band = new QComboBox(box);
+    object->band->addItem(QStringLiteral(u"Ku 波段"));
+    object->band->addItem(QStringLiteral(u"C 波段"));
+    object->band->setCurrentIndex(PointingBand());
+    auto *bandLabel = new QLabel(QStringLiteral(u"波段(&N)："), box);
+    bandLabel->setBuddy(object->band);
+
+    auto *dateRow = new QHBoxLayout;
+    dateRow->addWidget(dateLabel);
+    dateRow->addWidget(object->sunDate, 1);
+    auto *dishRow = new QHBoxLayout;
+    dishRow->addWidget(diameterLabel);
+    dishRow->addWidget(object->diameter);
+    dishRow->addWidget(bandLabel);
+    dishRow->addWidget(object->band);
+    auto *column = new QVBoxLayout(box);
+    column->addLayout(dateRow);
+    column->addWidget(object->sunText, 1);
+    column->addLayout(dishRow);
+
+    QObject::connect(object->sunDate, &QDateEdit::dateChanged, window, [object] { RequestPointingScene(object); });
+    QObject::connect(object->diameter, &QDoubleSpinBox::valueChanged, window, [object](double value) {
+        SetPointingDishDiameter(value);
+        RequestPointingScene(object);
+    });
+    QObject::connect(object->band, &QComboBox::currentIndexChanged, window, [object](int index) {
+        SetPointingBand(index);
+        RequestPointingScene(object);
+    });
+    return box;
 }
 
 QString Tenth(double value) { return QString::number(value, 'f', 1); }
@@ -925,9 +1042,15 @@ HPOINTING OpenPointingWindow(HWND owner, PointingSceneProc sceneNeeded)
     row->addWidget(object->offset);
     row->addWidget(note, 1);
     row->addWidget(object->circular);
+    // The horizon's editing and the sun section share the side, a page
+    // each, so that the window keeps the height of its drawings.
+    auto *side = new QTabWidget(window);
+    side->addTab(BuildHorizonPanel(object, window), QStringLiteral(u"遮挡物(&Z)"));
+    side->addTab(BuildSunBox(object, window), QStringLiteral(u"太阳(&U)"));
+    object->side = side;
     auto *drawings = new QHBoxLayout;
     drawings->addWidget(object->canvas, 1);
-    drawings->addWidget(BuildHorizonPanel(object, window));
+    drawings->addWidget(side);
     auto *column = new QVBoxLayout(window);
     column->addLayout(drawings, 1);
     column->addLayout(row);
@@ -970,6 +1093,11 @@ void ShowPointingScene(HPOINTING window, const PointingScene &scene)
         window->circular->setChecked(scene.hasSatellite && scene.circular);
         window->circular->setEnabled(scene.hasSatellite && !scene.circularFixed);
     }
+    QStringList sunLines;
+    for (const std::string &line : scene.sunLines)
+        sunLines.append(GbkToUnicode(line));
+    if (window->sunText->toPlainText() != sunLines.join(QChar('\n')))
+        window->sunText->setPlainText(sunLines.join(QChar('\n')));
     if (!window->canvas->dragging) {
         window->canvas->obstacles = scene.obstacles;
         if (window->canvas->selected >= int(scene.obstacles.size()))
@@ -1095,6 +1223,46 @@ QWidget *PointingCanvas(HPOINTING window) { return window ? window->canvas : nul
 QDoubleSpinBox *PointingOffsetBox(HPOINTING window) { return window ? window->offset : nullptr; }
 
 QCheckBox *PointingCircularBox(HPOINTING window) { return window ? window->circular : nullptr; }
+
+PointingDate PointingSunDate(HPOINTING window)
+{
+    const QDate date = window && window->sunDate ? window->sunDate->date() : QDate::currentDate();
+    return {date.year(), date.month(), date.day()};
+}
+
+double PointingDishDiameter()
+{
+    bool ok = false;
+    const double value = Settings().value(QString::fromLatin1(SettingsDiameterKey), 0.6).toDouble(&ok);
+    return ok && std::isfinite(value) ? std::clamp(value, 0.2, 10.0) : 0.6;
+}
+
+void SetPointingDishDiameter(double metres)
+{
+    Settings().setValue(QString::fromLatin1(SettingsDiameterKey), metres);
+    Settings().sync();
+}
+
+int PointingBand()
+{
+    return Settings().value(QString::fromLatin1(SettingsBandKey)).toString() == QStringLiteral("C") ? 1 : 0;
+}
+
+void SetPointingBand(int band)
+{
+    Settings().setValue(QString::fromLatin1(SettingsBandKey), band == 1 ? QStringLiteral("C") : QStringLiteral("Ku"));
+    Settings().sync();
+}
+
+QDateEdit *PointingSunDateBox(HPOINTING window) { return window ? window->sunDate : nullptr; }
+
+QPlainTextEdit *PointingSunText(HPOINTING window) { return window ? window->sunText : nullptr; }
+
+QDoubleSpinBox *PointingDiameterBox(HPOINTING window) { return window ? window->diameter : nullptr; }
+
+QComboBox *PointingBandBox(HPOINTING window) { return window ? window->band : nullptr; }
+
+QTabWidget *PointingSidePages(HPOINTING window) { return window ? window->side : nullptr; }
 
 void RenderPointingScene(QPainter &painter, const PointingScene &scene, const QRectF &target)
 {

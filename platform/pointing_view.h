@@ -30,6 +30,12 @@ struct PointingObstacle {
     bool operator==(const PointingObstacle &) const = default;
 };
 
+// A point of the sun's path in the sky view; a marked moment has a label.
+struct PointingSunPoint {
+    double bearing, elevation; // degrees
+    std::string label;         // GBK
+};
+
 struct PointingScene {
     std::string caption;       // window caption, GBK
     bool hasSatellite = false; // false: nothing selected; the drawings show no dish
@@ -61,6 +67,11 @@ struct PointingScene {
     std::vector<PointingSatellite> arc;
     std::vector<PointingSatellite> satellites;
 
+    // The sun: the lines of its section beside the drawings (GBK, one
+    // each), and in the sky its path on the section's day, above the
+    // horizon in order of time, with the moments of alignment marked.
+    std::vector<std::string> sunLines;
+    std::vector<PointingSunPoint> sunPath, sunMarks;
     // The site's horizon profile, drawn as a silhouette over the sky and
     // listed beside it for editing, and the lines under that list (GBK):
     // what the profile means for the selected satellite.
@@ -146,6 +157,20 @@ void SetPointingHorizonText(const std::string &site, const std::string &text);
 // user's settings of this program.
 std::vector<int> PointingCircularMarks();
 void SetPointingCircularMark(int key, bool circular);
+
+// The day the sun section is for: its date field, today until the user
+// picks another day.
+struct PointingDate {
+    int year, month, day;
+};
+PointingDate PointingSunDate(HPOINTING window);
+
+// The dish's diameter in metres (0.6 by default) and its band (0: Ku, the
+// default; 1: C), kept in the user's settings of this program.
+double PointingDishDiameter();
+void SetPointingDishDiameter(double metres);
+int PointingBand();
+void SetPointingBand(int band);
 
 // What the view last drew, for the tests: the layout and every text (GBK).
 const PointingLayout &LastPointingLayout(HPOINTING window);

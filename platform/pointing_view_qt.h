@@ -7,6 +7,10 @@
 class QWidget;
 class QCheckBox;
 class QDoubleSpinBox;
+class QComboBox;
+class QDateEdit;
+class QPlainTextEdit;
+class QTabWidget;
 class QTableWidget;
 class QPushButton;
 class QLabel;
@@ -27,3 +31,8 @@ struct PointingHorizonWidgets {
 };
 PointingHorizonWidgets PointingHorizonControls(HPOINTING window);
 QCheckBox *PointingCircularBox(HPOINTING window); // marks the shown satellite as circular
+QDateEdit *PointingSunDateBox(HPOINTING window);    // the sun section's day
+QPlainTextEdit *PointingSunText(HPOINTING window);  // the sun section's lines
+QDoubleSpinBox *PointingDiameterBox(HPOINTING window);
+QComboBox *PointingBandBox(HPOINTING window);
+QTabWidget *PointingSidePages(HPOINTING window); // the horizon's page, then the sun's

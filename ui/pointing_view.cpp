@@ -6,6 +6,7 @@
 #include "angles/dish_angles.h"
 #include "app/polarization_types.h"
 #include "app/results.h"
+#include "app/sun_guide.h"
 #include "geomag/decimal_year.h"
 #include "geomag/magnetic_model.h"
 #include "numeric/numeric_text.h"
@@ -16,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 namespace {
 
@@ -48,14 +50,57 @@ std::vector<PointingSatellite> VisibleArc(long double siteLongitude, long double
     return arc;
 }
 
+std::vector<PointingSunPoint> SunPoints(const std::vector<SunSkyPoint> &points)
+{
+    std::vector<PointingSunPoint> out;
+    for (const SunSkyPoint &point : points)
+        out.push_back({point.bearing, point.elevation, point.label});
+    return out;
+}
+
+// The sun section for the selected satellite: when the sun stands at its
+// bearing and when it stands behind it; without one, the sun's path alone.
+void AddSunSection(const PointingViewInput &input, PointingScene &scene)
+{
+    const double latitude = double(input.siteLatitude), longitude = double(input.siteLongitude);
+    scene.skyLines.push_back(scene.hasSatellite ? "橙色曲线：所选日期太阳的路径；⊙：太阳在天线方位的时刻"
+                                                : "橙色曲线：所选日期太阳的路径");
+    if (!scene.hasSatellite) {
+        scene.sunLines.push_back("请在表中选定一颗卫星");
+        scene.sunPath = SunPoints(SunPathOfDay(latitude, longitude, input.sunDay));
+        return;
+    }
+    SunSectionInput in;
+    in.latitude = latitude;
+    in.longitude = longitude;
+    in.bearing = scene.trueBearing;
+    in.satelliteLongitude = double(SatelliteLongitude(input.rows[std::size_t(input.selected)].longitude.c_str()));
+    in.satelliteElevation = scene.elevation;
+    in.dayStart = input.sunDay;
+    in.today = input.today;
+    in.diameter = input.dishDiameter;
+    in.band = input.cBand ? DishBand::C : DishBand::Ku;
+    const SunSection section = BuildSunSection(in);
+    scene.sunLines = section.alignmentLines;
+    scene.sunLines.push_back("");
+    scene.sunLines.insert(scene.sunLines.end(), section.outageLines.begin(), section.outageLines.end());
+    scene.sunPath = SunPoints(section.path);
+    scene.sunMarks = SunPoints(section.marks);
+}
+
 struct ViewState {
     bool siteNoted = false;
     long double longitude = 0, latitude = 0;
 } State;
 
-PointingViewInput InputFromTable()
+PointingViewInput InputFromTable(HPOINTING window)
 {
     PointingViewInput input;
+    const PointingDate day = PointingSunDate(window);
+    input.sunDay = LocalDayOf(day.year, day.month, day.day);
+    input.today = LocalDayStart(double(std::time(nullptr)));
+    input.dishDiameter = PointingDishDiameter();
+    input.cBand = PointingBand() == 1;
     if (!State.siteNoted)
         NotePointingSite();
     input.siteLongitude = State.longitude;
@@ -79,7 +124,7 @@ PointingViewInput InputFromTable()
     return input;
 }
 
-void SceneNeeded(HPOINTING window) { ShowPointingScene(window, BuildPointingScene(InputFromTable())); }
+void SceneNeeded(HPOINTING window) { ShowPointingScene(window, BuildPointingScene(InputFromTable(window))); }
 
 } // namespace
 
@@ -173,6 +218,8 @@ PointingScene BuildPointingScene(const PointingViewInput &input)
     }
     scene.skyLines.push_back(count);
     AddHorizonToScene(scene, input);
+    if (input.sunDay != 0)
+        AddSunSection(input, scene);
     return scene;
 }
 

@@ -19,6 +19,12 @@ struct PointingViewInput {
     };
     std::vector<Row> rows;
     int selected = -1; // the row shown; -1: none
+    // The sun section: the start of its local day and of today (Unix
+    // seconds; a day of 0 leaves the section out), the dish's diameter and
+    // band.
+    double sunDay = 0, today = 0;
+    double dishDiameter = 0.6;
+    bool cBand = false;
     HorizonProfile horizon;  // the site's obstacles
     double mountHeight = 0; // the dish above the obstacles' foot, metres
 };
