@@ -127,8 +127,8 @@ std::string JsonString(const std::string &text)
 // The site's two texts as the window would take them from its fields: from
 // --site, or the coordinates of the city (asked for, or saved in the file).
 // A saved city that the file does not know keeps the saved site.
-std::optional<PrintRefusal> SiteTexts(const PrintRequest &request, std::string &city, bool &cityFound,
-                                      std::string &longitude, std::string &latitude)
+std::optional<PrintRefusal> SiteTexts(const PrintRequest &request, const LocationTexts &file, std::string &city,
+                                      bool &cityFound, std::string &longitude, std::string &latitude)
 {
     if (request.bySite) {
         const std::size_t comma = request.site.find(',');
@@ -139,17 +139,18 @@ std::optional<PrintRefusal> SiteTexts(const PrintRequest &request, std::string &
         latitude = request.site.substr(comma + 1);
         return std::nullopt;
     }
-    city = request.byCity ? request.city : std::string(CityText);
+    city = request.byCity ? request.city : std::string(file.city);
     if (request.byCity && (city.empty() || city.size() > CityFieldBytes))
         return PrintRefusal{"城市名应为 1 到 18 个字节（GBK，即最多 9 个汉字）",
                             "a city name has 1 to 18 bytes in GBK (at most 9 Chinese characters)"};
-    const bool found = !city.empty() && ReadCityCoordinates(city.c_str());
-    cityFound = found;
-    if (request.byCity && !found)
+    LocationTexts found = file;
+    const bool known = !city.empty() && ReadCityCoordinates(city.c_str(), found);
+    cityFound = known;
+    if (request.byCity && !known)
         return PrintRefusal{"数据文件的 [City] 部分没有城市“" + city + "”",
                             "unknown city \"" + city + "\": it is not in the data file's [City] section"};
-    longitude = LongitudeText;
-    latitude = LatitudeText;
+    longitude = found.longitude;
+    latitude = found.latitude;
     city = CutGbk(city, CityFieldBytes);
     return std::nullopt;
 }
@@ -177,11 +178,11 @@ std::optional<PrintRefusal> CheckPrintFile(const std::string &path)
                         "cannot read the data file " + name + ": " + reason};
 }
 
-std::optional<PrintRefusal> ResolvePrintSite(const PrintRequest &request, PrintSite &site)
+std::optional<PrintRefusal> ResolvePrintSite(const PrintRequest &request, const LocationTexts &file, PrintSite &site)
 {
     std::string city, longitude, latitude;
     bool cityFound = false;
-    if (std::optional<PrintRefusal> refusal = SiteTexts(request, city, cityFound, longitude, latitude))
+    if (std::optional<PrintRefusal> refusal = SiteTexts(request, file, city, cityFound, longitude, latitude))
         return refusal;
     std::vector<char> longitudeText(longitude.begin(), longitude.end()), latitudeText(latitude.begin(), latitude.end());
     longitudeText.push_back('\0');
@@ -235,8 +236,8 @@ HorizonProfile PrintHorizon(const PrintRequest &request, const PrintSite &site)
         return *request.horizon;
     if (!request.storedHorizon)
         return {};
-    const std::string text =
-        request.storedHorizon(HorizonSiteKey(site.cityFound ? site.city : std::string(), site.longitude, site.latitude));
+    const std::string text = request.storedHorizon(
+        HorizonSiteKey(site.cityFound ? site.city : std::string(), site.longitude, site.latitude));
     // A stored text that is no profile counts as none, as in the window.
     const HorizonParse stored = ParseHorizonProfile(text);
     return stored.ok ? stored.profile : HorizonProfile{};
@@ -327,9 +328,10 @@ int PrintResults(const PrintRequest &request, std::string &output, std::string &
     if (std::optional<PrintRefusal> refusal = CheckPrintFile(request.dataFile))
         return refuse(*refusal);
     SetDataFilePath(request.dataFile);
-    const std::vector<SatelliteEntry> entries = LoadDataFile();
+    LocationTexts file;
+    const std::vector<SatelliteEntry> entries = LoadDataFile(file);
     PrintSite site;
-    if (std::optional<PrintRefusal> refusal = ResolvePrintSite(request, site))
+    if (std::optional<PrintRefusal> refusal = ResolvePrintSite(request, file, site))
         return refuse(*refusal);
     if (!site.modelCovers)
         warning = ForTerminal("quorvel: 磁偏角模型（WMM2025）只适用于 2025 到 2030 年，这一天的磁偏角不可靠\n"

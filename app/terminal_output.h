@@ -42,13 +42,13 @@ struct PrintRefusal {
 
 // The site of a request, as the window would show it.
 struct PrintSite {
-    std::string city;      // GBK, cut to the window's city field; empty when the site is no city
+    std::string city;       // GBK, cut to the window's city field; empty when the site is no city
     bool cityFound = false; // the city is one of the data file's; otherwise the coordinates are the site
-    std::string summary;   // the three-line location summary, GBK with CR LF
-    long double longitude; // degrees, east positive
-    long double latitude;  // degrees, north positive
-    double declination;    // magnetic, at sea level on the request's day, east positive
-    bool modelCovers;      // whether the magnetic model vouches for that day
+    std::string summary;    // the three-line location summary, GBK with CR LF
+    long double longitude;  // degrees, east positive
+    long double latitude;   // degrees, north positive
+    double declination;     // magnetic, at sea level on the request's day, east positive
+    bool modelCovers;       // whether the magnetic model vouches for that day
 };
 
 // One satellite of the file as a row of the answer.
@@ -67,9 +67,10 @@ struct PrintRow {
 std::optional<PrintRefusal> CheckPrintFile(const std::string &path);
 
 // The site of the request, from --site, --city or the file's own
-// [Location], looked up in the data file that LoadDataFile read last, read
-// as the window's coordinate fields read it.
-std::optional<PrintRefusal> ResolvePrintSite(const PrintRequest &request, PrintSite &site);
+// [Location] (file, as LoadDataFile read it), a city looked up in the data
+// file that LoadDataFile read last, read as the window's coordinate fields
+// read it.
+std::optional<PrintRefusal> ResolvePrintSite(const PrintRequest &request, const LocationTexts &file, PrintSite &site);
 
 // The rows of the satellites seen from the site that ResolvePrintSite set.
 std::vector<PrintRow> ComputePrintRows(const std::vector<SatelliteEntry> &entries, const PrintSite &site,

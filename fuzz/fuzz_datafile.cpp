@@ -22,6 +22,9 @@
 
 namespace {
 
+// The site texts that the file is loaded, saved and looked up into.
+LocationTexts Location;
+
 struct Line {
     std::string text, eol;
 };
@@ -184,7 +187,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         std::ofstream("Satellite.ini", std::ios::binary | std::ios::trunc) << before;
     }
 
-    LoadDataFile();
+    LoadDataFile(Location);
 
     // A city name taken from one of the file's lines. The lookup straight in
     // the bytes and the parsed file must agree about it.
@@ -206,7 +209,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const std::string read = parsed.ReadKey("City", name, missing, 30);
     if (found ? read != datafile::DeliverValue(raw, utf8_file, 30) : read != missing)
         Fail("the lookup and the parsed file disagree");
-    if (ReadCityCoordinates(name.c_str()) && (std::strlen(LongitudeText) > 19 || std::strlen(LatitudeText) > 19))
+    if (ReadCityCoordinates(name.c_str(), Location) &&
+        (std::strlen(Location.longitude) > 19 || std::strlen(Location.latitude) > 19))
         Fail("coordinate text too long");
 
     // New rows with longitude and name; no longitude has a comma, so the
@@ -219,10 +223,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 c = '.';
         row.name = SafeText(seed, 40);
     }
-    std::strcpy(CityText, "\xB1\xB1\xBE\xA9"); // 北京
-    std::strcpy(LongitudeText, "116.40");
-    std::strcpy(LatitudeText, "-39.90");
-    if (!SaveDataFile(rows))
+    std::strcpy(Location.city, "\xB1\xB1\xBE\xA9"); // 北京
+    std::strcpy(Location.longitude, "116.40");
+    std::strcpy(Location.latitude, "-39.90");
+    if (!SaveDataFile(Location, rows))
         Fail("save failed");
     const std::string after = Slurp("Satellite.ini");
 
@@ -271,14 +275,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         Fail("a save changed or lost a line it does not own");
 
     // What was saved loads back.
-    const std::vector<SatelliteEntry> loaded = LoadDataFile();
+    const std::vector<SatelliteEntry> loaded = LoadDataFile(Location);
     if (loaded.size() != rows.size())
         Fail("satellite count changed");
     for (std::size_t i = 0; i < rows.size(); ++i)
         if (loaded[i].longitude != rows[i].longitude || loaded[i].name != rows[i].name)
             Fail("satellite changed");
-    if (std::strcmp(CityText, "\xB1\xB1\xBE\xA9") || std::strcmp(LongitudeText, "116.40") ||
-        std::strcmp(LatitudeText, "-39.90"))
+    if (std::strcmp(Location.city, "\xB1\xB1\xBE\xA9") || std::strcmp(Location.longitude, "116.40") ||
+        std::strcmp(Location.latitude, "-39.90"))
         Fail("location changed");
     return 0;
 }
