@@ -60,16 +60,21 @@ std::vector<std::string> CardSiteLines(const PrintSite &site, const CardDay &day
     return lines;
 }
 
-std::vector<std::vector<std::string>> CardSummaryRows(const PrintSite &site, const std::vector<PrintRow> &rows)
+std::vector<std::vector<std::string>> CardSummaryRows(const PrintSite &site, const std::vector<PrintRow> &rows,
+                                                      bool withHorizon)
 {
     std::vector<std::vector<std::string>> table;
     table.push_back({"卫星", "经度", "仰角", "真方位角", "罗盘读数", "馈源转向（从天线背后看）"});
+    if (withHorizon)
+        table.front().push_back("地平线轮廓");
     for (const PrintRow &row : rows) {
         const DishPointing p = PointDish(row.longitude, site.longitude, site.latitude);
         if (!(p.elevation >= 0))
             continue; // below the horizon, or no number at all
         table.push_back({row.entry.name, row.entry.longitude, row.elevation + "°", Printed("%.2f", row.bearing) + "°",
                          Printed("%.1f", row.compass) + "°", FeedTurnShort(p.polarization, row.circular)});
+        if (withHorizon)
+            table.back().push_back(row.blocked ? "被遮挡" : "");
     }
     return table;
 }

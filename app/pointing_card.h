@@ -23,8 +23,10 @@ std::vector<std::string> CardSiteLines(const PrintSite &site, const CardDay &day
 // The summary's table: a header, then one row per satellite above the
 // horizon, in the list's order: name, longitude, elevation, true bearing,
 // compass reading, the feed's turn seen from behind the dish (none for a
-// circular one). GBK.
-std::vector<std::vector<std::string>> CardSummaryRows(const PrintSite &site, const std::vector<PrintRow> &rows);
+// circular one), and with a horizon profile a last column that says which
+// ones it hides (the rows' blocked mark). GBK.
+std::vector<std::vector<std::string>> CardSummaryRows(const PrintSite &site, const std::vector<PrintRow> &rows,
+                                                      bool withHorizon);
 
 // The satellite of rows whose longitude lies within 0.05 degrees of
 // longitude (the nearest one), or -1.

@@ -4,11 +4,16 @@
 
 #include "angles/compass.h"
 #include "angles/dish_angles.h"
+#include "app/failure_reasons.h"
+#include "app/message_text.h"
 #include "app/polarization_types.h"
 #include "app/results.h"
 #include "core/field_limits.h"
 #include "core/gbk_bytes.h"
+#include "datafile/atomic_file.h"
 #include "datafile/datafile.h"
+#include "datafile/file_trust.h"
+#include "datafile/profile_store.h"
 #include "datafile/text_encoding.h"
 #include "geomag/decimal_year.h"
 #include "geomag/magnetic_model.h"
@@ -20,7 +25,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 #include <vector>
 
@@ -78,19 +85,33 @@ bool IsJsonNumber(const std::string &text)
 
 std::string NumberOrNull(const std::string &text) { return IsJsonNumber(text) ? text : std::string("null"); }
 
+// The numbers of the answer; a value that is not finite (a satellite at a
+// longitude beyond any use, a magnetic model that could not be read) has no
+// text, which CSV leaves empty and JSON writes as null.
 std::string FormatDegrees(double value)
 {
+    if (!std::isfinite(value))
+        return {};
     char text[40];
     std::snprintf(text, sizeof text, "%.2f", value);
     return text;
 }
 
+std::string FiniteTenths(double value) { return std::isfinite(value) ? FormatTenths(value) : std::string(); }
+
 std::string FormatValue(long double value)
 {
+    // Beyond what a reader's double holds is no finite number either.
+    if (!std::isfinite(double(value)))
+        return {};
     char text[40];
     std::snprintf(text, sizeof text, "%.10Lg", value);
     return text;
 }
+
+// A cell of the table that holds a number (the elevation, the
+// polarization), for CSV: empty when the table shows no number there.
+std::string NumberOrEmpty(const std::string &text) { return IsJsonNumber(text) ? text : std::string(); }
 
 std::string CsvField(const std::string &text)
 {
@@ -124,6 +145,30 @@ std::string JsonString(const std::string &text)
     return out + "\"";
 }
 
+PrintRefusal UnreadableFile(const std::string &path, int problem)
+{
+    const std::string name = EchoArgument(path);
+    if (problem == ENOENT)
+        return {"找不到数据文件 " + name, "data file not found: " + name};
+    return {"无法读取数据文件 " + name + "（" + FailureReason(problem) + "）",
+            "cannot read the data file " + name + ": " + FailureReasonEnglish(problem)};
+}
+
+// Whether a file that gave no satellite holds no site either: it has no
+// Location key at all, so it is no data file of ours, or an empty one.
+bool HoldsNothing(const std::string &path)
+{
+    std::string bytes;
+    if (datafile::ReadWholeFile(path, bytes, nullptr, DataFileLimit) != datafile::ReadResult::Read)
+        return false;
+    std::string_view value;
+    bool utf8 = false;
+    for (const char *key : {"City", "X", "Y"})
+        if (datafile::FindProfileValue(bytes, "Location", key, value, utf8))
+            return false;
+    return true;
+}
+
 // The site's two texts as the window would take them from its fields: from
 // --site, or the coordinates of the city (asked for, or saved in the file).
 // A saved city that the file does not know keeps the saved site.
@@ -137,6 +182,11 @@ std::optional<PrintRefusal> SiteTexts(const PrintRequest &request, const Locatio
                                 "--site needs LONGITUDE,LATITUDE, for example --site 116.4,39.9"};
         longitude = request.site.substr(0, comma);
         latitude = request.site.substr(comma + 1);
+        if (latitude.find(',') != std::string::npos)
+            return PrintRefusal{"--site 只要经度和纬度两个数，例如 --site 116.4,39.9（不是“" +
+                                    EchoArgument(request.site) + "”）",
+                                "--site takes two numbers, LONGITUDE,LATITUDE, for example --site 116.4,39.9 (not \"" +
+                                    EchoArgument(request.site) + "\")"};
         return std::nullopt;
     }
     city = request.byCity ? request.city : std::string(file.city);
@@ -147,8 +197,9 @@ std::optional<PrintRefusal> SiteTexts(const PrintRequest &request, const Locatio
     const bool known = !city.empty() && ReadCityCoordinates(city.c_str(), found);
     cityFound = known;
     if (request.byCity && !known)
-        return PrintRefusal{"数据文件的 [City] 部分没有城市“" + city + "”",
-                            "unknown city \"" + city + "\": it is not in the data file's [City] section"};
+        return PrintRefusal{"数据文件的 [City] 部分没有城市“" + EscapeControls(city) + "”",
+                            "unknown city \"" + EscapeControls(city) +
+                                "\": it is not in the data file's [City] section"};
     longitude = found.longitude;
     latitude = found.latitude;
     city = CutGbk(city, CityFieldBytes);
@@ -159,23 +210,28 @@ std::optional<PrintRefusal> SiteTexts(const PrintRequest &request, const Locatio
 
 std::optional<PrintRefusal> CheckPrintFile(const std::string &path)
 {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (const int problem = datafile::CheckLinkChain(path))
+        return UnreadableFile(path, problem);
+    // Opened without waiting, so that a pipe in the file's place is refused
+    // rather than waited on for ever.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     struct stat st;
-    const int problem = fd < 0                 ? errno
-                        : fstat(fd, &st) != 0  ? errno
-                        : S_ISDIR(st.st_mode)  ? EISDIR
-                        : !S_ISREG(st.st_mode) ? EINVAL
-                                               : 0;
+    struct statfs fs;
+    int problem = fd < 0 ? errno : fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
+    if (problem == 0 && !S_ISREG(st.st_mode))
+        problem = EINVAL;
+    // The kernel's files say they are regular, but they hold the system's
+    // state, not a data file, and some of them change as they are read.
+    if (problem == 0 && fstatfs(fd, &fs) == 0 &&
+        (fs.f_type == PROC_SUPER_MAGIC || fs.f_type == SYSFS_MAGIC || fs.f_type == DEBUGFS_MAGIC ||
+         fs.f_type == TRACEFS_MAGIC || fs.f_type == SECURITYFS_MAGIC || fs.f_type == CGROUP_SUPER_MAGIC ||
+         fs.f_type == CGROUP2_SUPER_MAGIC))
+        problem = datafile::KernelFileError;
     if (fd >= 0)
         close(fd);
     if (problem == 0)
         return std::nullopt;
-    const std::string reason = std::strerror(problem);
-    const std::string name = datafile::Utf8ToGbk(path);
-    if (problem == ENOENT)
-        return PrintRefusal{"找不到数据文件 " + name, "data file not found: " + name};
-    return PrintRefusal{"无法读取数据文件 " + name + "（" + reason + "）",
-                        "cannot read the data file " + name + ": " + reason};
+    return UnreadableFile(path, problem);
 }
 
 std::optional<PrintRefusal> ResolvePrintSite(const PrintRequest &request, const LocationTexts &file, PrintSite &site)
@@ -189,7 +245,8 @@ std::optional<PrintRefusal> ResolvePrintSite(const PrintRequest &request, const 
     latitudeText.push_back('\0');
     long double siteLongitude = 0, siteLatitude = 0;
     if (!ReadSite(longitudeText.data(), latitudeText.data(), siteLongitude, siteLatitude)) {
-        const std::string text = longitude + "," + latitude;
+        const std::string text =
+            request.bySite ? EchoArgument(request.site) : EscapeControls(longitude + "," + latitude);
         return PrintRefusal{"接收地点“" + text + "”无效：经度应在 -180 到 180 之间，纬度在 -90 到 90 之间",
                             "invalid site \"" + text +
                                 "\": longitude must be a number from -180 to 180, latitude from -90 to 90"};
@@ -199,7 +256,8 @@ std::optional<PrintRefusal> ResolvePrintSite(const PrintRequest &request, const 
     site.longitude = siteLongitude;
     site.latitude = siteLatitude;
     char summary[WorkTextSize];
-    FormatLocationSummary(summary, sizeof summary, city.c_str(), siteLongitude, siteLatitude);
+    // A saved city's control bytes show as '?', like the table's cells.
+    FormatLocationSummary(summary, sizeof summary, ReplaceControls(city).c_str(), siteLongitude, siteLatitude);
     site.summary = summary;
     // Magnetic north at the site, at sea level, on the day asked for.
     site.declination =
@@ -221,7 +279,9 @@ std::vector<PrintRow> ComputePrintRows(const std::vector<SatelliteEntry> &entrie
         std::strncat(text, entry.longitude.c_str(), sizeof text - 1);
         TextToReal(text, row.longitude);
         row.bearing = PointDish(row.longitude, site.longitude, site.latitude).trueBearing;
-        row.compass = CompassReadingTenths(row.bearing, site.declination) / 10.0;
+        row.compass = std::isfinite(row.bearing) && std::isfinite(site.declination)
+                          ? CompassReadingTenths(row.bearing, site.declination) / 10.0
+                          : NAN;
         row.elevation = angles.elevation;
         row.azimuth = angles.azimuth;
         row.polarization = angles.polarization;
@@ -253,10 +313,14 @@ void MarkBlockedRows(std::vector<PrintRow> &rows, const PrintSite &site, const H
 
 std::string WriteTextTable(const PrintSite &site, const std::vector<PrintRow> &rows, bool gbk)
 {
+    // The file's texts with their control bytes as '?', one byte for one,
+    // so that the columns keep their widths.
+    std::string shown;
     std::string table = ResultsTable(site.summary.c_str(), int(rows.size()), [&](int row, int column) {
         const PrintRow &r = rows[std::size_t(row)];
         const std::string *cells[] = {&r.entry.name, &r.entry.longitude, &r.elevation, &r.azimuth, &r.polarization};
-        return cells[column]->c_str();
+        shown = ReplaceControls(*cells[column]);
+        return shown.c_str();
     });
     if (gbk)
         return table;
@@ -275,10 +339,11 @@ std::string WriteCsvTable(const PrintSite &site, const std::vector<PrintRow> &ro
     std::string csv =
         std::string("longitude,name,elevation,azimuth,bearing,compass,declination,polarization,circular,blocked") + eol;
     for (const PrintRow &r : rows) {
-        csv += FormatValue(r.longitude) + "," + CsvField(ForTerminal(r.entry.name, gbk)) + "," + r.elevation + "," +
-               CsvField(ForTerminal(r.azimuth, gbk)) + "," + FormatDegrees(r.bearing) + "," + FormatTenths(r.compass) +
-               "," + FormatTenths(site.declination) + "," + r.polarization + "," + (r.circular ? "true" : "false") +
-               "," + (r.blocked ? "true" : "false") + eol;
+        csv += FormatValue(r.longitude) + "," + CsvField(ForTerminal(EscapeControls(r.entry.name), gbk)) + "," +
+               NumberOrEmpty(r.elevation) + "," + CsvField(ForTerminal(EscapeControls(r.azimuth), gbk)) + "," +
+               FormatDegrees(r.bearing) + "," + FiniteTenths(r.compass) + "," + FiniteTenths(site.declination) + "," +
+               NumberOrEmpty(r.polarization) + "," + (r.circular ? "true" : "false") + "," +
+               (r.blocked ? "true" : "false") + eol;
     }
     return csv;
 }
@@ -286,19 +351,21 @@ std::string WriteCsvTable(const PrintSite &site, const std::vector<PrintRow> &ro
 std::string WriteJsonTable(const PrintSite &site, const std::vector<PrintRow> &rows, bool gbk)
 {
     // Built in UTF-8, then turned into GBK as a whole when asked.
-    std::string json =
-        "{\n  \"site\": {\"city\": " + JsonString(datafile::GbkToUtf8(site.city)) +
-        ", \"longitude\": " + FormatValue(site.longitude) + ", \"latitude\": " + FormatValue(site.latitude) +
-        ", \"declination\": " + FormatTenths(site.declination) +
-        ", \"magneticModelCovers\": " + (site.modelCovers ? "true" : "false") + "},\n  \"satellites\": [";
+    std::string json = "{\n  \"site\": {\"city\": " + JsonString(datafile::GbkToUtf8(site.city)) +
+                       ", \"longitude\": " + NumberOrNull(FormatValue(site.longitude)) +
+                       ", \"latitude\": " + NumberOrNull(FormatValue(site.latitude)) +
+                       ", \"declination\": " + NumberOrNull(FiniteTenths(site.declination)) +
+                       ", \"magneticModelCovers\": " + (site.modelCovers ? "true" : "false") +
+                       "},\n  \"satellites\": [";
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const PrintRow &r = rows[i];
-        json += std::string(i ? "," : "") + "\n    {\"longitude\": " + FormatValue(r.longitude) +
+        json += std::string(i ? "," : "") + "\n    {\"longitude\": " + NumberOrNull(FormatValue(r.longitude)) +
                 ", \"name\": " + JsonString(datafile::GbkToUtf8(r.entry.name)) +
                 ", \"elevation\": " + NumberOrNull(r.elevation) +
                 ", \"azimuth\": " + JsonString(datafile::GbkToUtf8(r.azimuth)) +
-                ", \"bearing\": " + FormatDegrees(r.bearing) + ", \"compass\": " + FormatTenths(r.compass) +
-                ", \"declination\": " + FormatTenths(site.declination) +
+                ", \"bearing\": " + NumberOrNull(FormatDegrees(r.bearing)) +
+                ", \"compass\": " + NumberOrNull(FiniteTenths(r.compass)) +
+                ", \"declination\": " + NumberOrNull(FiniteTenths(site.declination)) +
                 ", \"polarization\": " + NumberOrNull(r.polarization) +
                 ", \"circular\": " + (r.circular ? "true" : "false") +
                 ", \"blocked\": " + (r.blocked ? "true" : "false") + "}";
@@ -330,14 +397,27 @@ int PrintResults(const PrintRequest &request, std::string &output, std::string &
     SetDataFilePath(request.dataFile);
     LocationTexts file;
     const std::vector<SatelliteEntry> entries = LoadDataFile(file);
+    // A file that is there but was not read (too large, unreadable, a
+    // kernel file that grows as it is read) gives no answer: the window's
+    // empty start would be taken for one.
+    if (DataFileReadError() != 0)
+        return refuse(UnreadableFile(request.dataFile, DataFileReadError()));
+    if (entries.empty() && HoldsNothing(request.dataFile)) {
+        const std::string name = EchoArgument(request.dataFile);
+        warning = ForTerminal("quorvel: 数据文件中没有接收地点，也没有卫星 / the data file holds neither a site nor a "
+                              "satellite: " +
+                                  name + "\n",
+                              request.gbk);
+    }
     PrintSite site;
     if (std::optional<PrintRefusal> refusal = ResolvePrintSite(request, file, site))
         return refuse(*refusal);
-    if (!site.modelCovers)
-        warning = ForTerminal("quorvel: 磁偏角模型（WMM2025）只适用于 2025 到 2030 年，这一天的磁偏角不可靠\n"
-                              "quorvel: the magnetic model (WMM2025) covers 2025 to 2030 only; the declination "
-                              "for this date is not reliable\n",
-                              request.gbk);
+    // The text table gives no declination, so it needs no word on its date.
+    if (!site.modelCovers && request.format != OutputFormat::Text)
+        warning += ForTerminal("quorvel: 磁偏角模型（WMM2025）只适用于 2025 到 2030 年，这一天的磁偏角不可靠\n"
+                               "quorvel: the magnetic model (WMM2025) covers 2025 to 2030 only; the declination "
+                               "for this date is not reliable\n",
+                               request.gbk);
     std::vector<PrintRow> rows = ComputePrintRows(entries, site, request.circularMarks);
     MarkBlockedRows(rows, site, PrintHorizon(request, site));
     switch (request.format) {

@@ -18,7 +18,7 @@ struct PrintRequest {
     std::string dataFile; // the file to read; nothing is ever written to it
     bool byCity = false;  // city: a name of the City section (GBK)
     std::string city;
-    bool bySite = false; // site: "longitude,latitude"
+    bool bySite = false; // site: "longitude,latitude", as typed (UTF-8)
     std::string site;
     OutputFormat format = OutputFormat::Text;
     bool gbk = false;               // GBK with CR LF; otherwise UTF-8 with LF
@@ -44,7 +44,7 @@ struct PrintRefusal {
 struct PrintSite {
     std::string city;       // GBK, cut to the window's city field; empty when the site is no city
     bool cityFound = false; // the city is one of the data file's; otherwise the coordinates are the site
-    std::string summary;    // the three-line location summary, GBK with CR LF
+    std::string summary;    // the three-line location summary, GBK with CR LF, no other control byte
     long double longitude;  // degrees, east positive
     long double latitude;   // degrees, north positive
     double declination;     // magnetic, at sea level on the request's day, east positive

@@ -3,9 +3,16 @@
 // against writing the same bytes the way a careful writer does: to a new
 // file, renamed over the old one. Flushing to disk is left out of both
 // sides, except in the pair with flush=1, where the baseline flushes the new
-// file and the folder as the save does. Compare the pairs' times; the Save family over growing
-// files shows the cost per byte staying flat. The lookups run on a made-up
-// file and on the shipped one, each in GBK and in UTF-8 (file=0 to 3).
+// file and the folder as the save does. The Save family over growing files
+// shows the cost per byte staying flat. The lookups run on a made-up file and
+// on the shipped one, each in GBK and in UTF-8 (file=0 to 3).
+//   BM_FirstCityLookup over BM_ReadFileBytes: what the first lookup in a new
+//   version of the file (a full scan, what start-up pays) costs against
+//   reading its bytes alone.
+//   BM_ReadCityCoordinates over BM_ReadFileBytes: the same for the lookups
+//   that follow, on the section's index.
+//   BM_SaveDataFile over BM_ReplaceFileBytes (same arguments): what a save
+//   costs against writing the same bytes to a new file renamed over the old.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -130,6 +137,29 @@ void BM_ReadCityCoordinates(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(file.size()));
 }
 
+// The first lookup after the file has changed: each lookup finds a new
+// version (the site's longitude changed by one digit, the size the same),
+// written between the timed lookups.
+void BM_FirstCityLookup(benchmark::State &state)
+{
+    WorkDirectory dir;
+    const auto [file, city] = LookupCase(state.range(0));
+    const std::string name = LookupCase(state.range(0) & 2).second; // the program asks in GBK
+    std::string versions[2] = {file, file};
+    const std::size_t digit = file.find("X=") + 2;
+    versions[1][digit] = versions[1][digit] == '1' ? '2' : '1';
+    int version = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Put("Satellite.ini", versions[version]);
+        version ^= 1;
+        state.ResumeTiming();
+        if (!ReadCityCoordinates(name.c_str()))
+            state.SkipWithError("city not found");
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(file.size()));
+}
+
 void BM_WriteFileBytes(benchmark::State &state)
 {
     WorkDirectory dir;
@@ -221,6 +251,7 @@ void SaveGrowthSizes(benchmark::internal::Benchmark *b)
 } // namespace
 
 BENCHMARK(BM_ReadFileBytes)->DenseRange(0, 3)->ArgName("file");
+BENCHMARK(BM_FirstCityLookup)->DenseRange(0, 3)->ArgName("file");
 BENCHMARK(BM_ReadCityCoordinates)->DenseRange(0, 3)->ArgName("file");
 BENCHMARK(BM_WriteFileBytes)->Apply(PlainSizes)->ArgNames({"satellites", "cities"});
 BENCHMARK(BM_ReplaceFileBytes)->Apply(SaveSizes)->ArgNames({"satellites", "cities", "flush"});

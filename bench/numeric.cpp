@@ -109,9 +109,55 @@ void BM_RealToTextPlainSteps(benchmark::State &state)
     FormatAngles(state, [](long double value, char *text) { FormatReal(value, text, 0, 2, false); });
 }
 
-void BM_snprintf(benchmark::State &state)
+// The C library giving the very texts that RealToText(value, text, 0, 2)
+// gives for these angles: "0" for zero, the exponent form below 0.001 (the
+// exponent without a plus sign or leading zeros: 1.56e-5), three decimals
+// below 0.01 and two otherwise. It picks its form by magnitude as the program does, but
+// knows none of the program's rounding rules beyond these angles.
+void FormatLikeRealToText(long double value, char *text)
 {
-    FormatAngles(state, [](long double value, char *text) { std::snprintf(text, 32, "%.2Lf", value); });
+    const long double size = value < 0 ? -value : value;
+    if (size == 0) {
+        std::memcpy(text, "0", 2);
+    } else if (size < 0.001L) {
+        std::snprintf(text, 32, "%.2Le", value);
+        // e-05 -> e-5, e+19 -> e19.
+        char *e = std::strchr(text, 'e');
+        char *digits = e + 1;
+        const bool negative = *digits == '-';
+        if (*digits == '+' || *digits == '-')
+            ++digits;
+        while (digits[0] == '0' && digits[1] != 0)
+            ++digits;
+        char *to = e + 1;
+        if (negative)
+            *to++ = '-';
+        std::memmove(to, digits, std::strlen(digits) + 1);
+    } else {
+        std::snprintf(text, 32, size < 0.01L ? "%.3Lf" : "%.2Lf", value);
+    }
+}
+
+// Both sides must write the same texts, or the comparison means nothing.
+void CheckSameTexts()
+{
+    for (long double value : TypicalAngles) {
+        char ours[32], library[32];
+        RealToText(value, ours, 0, 2);
+        FormatLikeRealToText(value, library);
+        if (std::strcmp(ours, library) != 0) {
+            std::fprintf(stderr, "the C library writes %s where the program writes %s\n", library, ours);
+            std::abort();
+        }
+    }
+}
+
+//   BM_RealToText over BM_snprintfSameTexts: the program's formatting
+//   against the C library writing the same texts (below 1 is faster).
+void BM_snprintfSameTexts(benchmark::State &state)
+{
+    CheckSameTexts();
+    FormatAngles(state, FormatLikeRealToText);
 }
 
 // The site 北京 and the satellite at 105.5°E, read as the window reads them.
@@ -162,7 +208,7 @@ BENCHMARK(BM_TextToRealOne)->DenseRange(0, 4);
 BENCHMARK(BM_strtoldOne)->DenseRange(0, 4);
 BENCHMARK(BM_RealToText);
 BENCHMARK(BM_RealToTextPlainSteps);
-BENCHMARK(BM_snprintf);
+BENCHMARK(BM_snprintfSameTexts);
 BENCHMARK(BM_ComputeDishAngles);
 BENCHMARK(BM_ComputeDishAnglesWithSiteTerms);
 

@@ -2,6 +2,8 @@
 // or in place where the folder does not allow a new file.
 #include "datafile/atomic_file.h"
 
+#include "datafile/file_trust.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -170,6 +172,10 @@ std::string FollowLinks(const std::string &path)
         struct stat st;
         if (lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
             return current;
+        if (!MayFollowLink(st.st_uid, DirectoryOf(current))) {
+            errno = ForeignLinkError;
+            return {};
+        }
         char target[PATH_MAX];
         const ssize_t n = readlink(current.c_str(), target, sizeof target);
         if (n < 0)
@@ -259,6 +265,20 @@ ReplaceOutcome RewriteInPlace(const std::string &path, const std::vector<std::st
 
 } // namespace
 
+int CreateTemporaryBeside(const std::string &path, std::string &temporary)
+{
+    const std::size_t slash = path.rfind('/');
+    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        temporary =
+            DirectoryOf(path) + "/." + base + ".new-" + std::to_string(getpid()) + "-" + std::to_string(attempt);
+        const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1; // errno is EEXIST: every name we tried is taken
+}
+
 void RemoveLeftovers(const std::string &path)
 {
     const std::size_t slash = path.rfind('/');
@@ -290,21 +310,13 @@ ReplaceOutcome ReplaceFile(const std::string &path, const std::vector<std::strin
     RemoveLeftovers(path);
 
     const std::string directory = DirectoryOf(path);
-    const std::size_t slash = path.rfind('/');
-    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
     std::string temp;
-    int fd = -1;
-    for (unsigned attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = directory + "/." + base + ".new-" + std::to_string(getpid()) + "-" + std::to_string(attempt);
-        fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno == EEXIST)
-            continue;
+    const int fd = CreateTemporaryBeside(path, temp);
+    if (fd < 0) {
         if (old && (errno == EACCES || errno == EPERM) && access(path.c_str(), W_OK) == 0)
             return RewriteInPlace(path, pieces, oldBytes);
         return ReplaceOutcome::Untouched;
     }
-    if (fd < 0)
-        return ReplaceOutcome::Untouched; // errno is EEXIST: every name we tried is taken
 
     bool ok = true;
     if (old) {

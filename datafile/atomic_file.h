@@ -25,7 +25,9 @@ ReadResult ReadWholeFile(const std::string &path, std::string &bytes, struct sta
 
 // The file a path finally names once its chain of symbolic links is
 // followed (the last link's target need not exist yet). Empty when the chain
-// does not end (ELOOP) or a link cannot be read.
+// does not end (ELOOP), a link cannot be read, or a link lies in a shared
+// folder that another user could have planted it in (ForeignLinkError, see
+// MayFollowLink).
 std::string FollowLinks(const std::string &path);
 
 enum class ReplaceOutcome {
@@ -48,8 +50,14 @@ enum class ReplaceOutcome {
 ReplaceOutcome ReplaceFile(const std::string &path, const std::vector<std::string_view> &pieces, const struct stat *old,
                            std::string_view oldBytes);
 
+// Makes a new, empty file beside path under a temporary name that carries
+// this process's id (so that RemoveLeftovers can tell when its writer has
+// ended), with the permissions 0666 less the umask, and returns it open for
+// writing, its name in temporary; -1 with errno when none could be made.
+int CreateTemporaryBeside(const std::string &path, std::string &temporary);
+
 // Removes the temporary files of earlier replacements of the file at path
-// whose writing process has ended.
+// (and of first copies made for it) whose writing process has ended.
 void RemoveLeftovers(const std::string &path);
 
 // An advisory lock (flock) on the folder that holds the file at path, held

@@ -17,6 +17,7 @@
 
 #include "core/gbk_bytes.h"
 #include "datafile/atomic_file.h"
+#include "datafile/file_trust.h"
 #include "datafile/profile_store.h"
 
 namespace {
@@ -108,6 +109,7 @@ private:
 // The file as the window last knew it: as loaded, or as last saved.
 DataFileVersion known;
 int refusal = 0;
+int readError = 0;
 SaveProblem saveProblem = SaveProblem::None;
 
 DataFileVersion Know(datafile::ReadResult read, std::string_view bytes)
@@ -219,12 +221,23 @@ std::vector<SatelliteEntry> LoadDataFile(LocationTexts &location)
 {
     ForgetParsedFile();
     refusal = 0;
+    readError = 0;
     longEntries.clear();
     try {
         std::string bytes;
-        const datafile::ReadResult read = datafile::ReadWholeFile(dataFilePath, bytes, nullptr, DataFileLimit);
-        if (read == datafile::ReadResult::Failed && (errno == EFBIG || errno == EAGAIN || errno == ENOMEM))
-            refusal = errno;
+        // A link that another user may have planted is not followed, not
+        // even for reading: the window would save over where it leads.
+        const int linkProblem = datafile::CheckLinkChain(dataFilePath);
+        datafile::ReadResult read = datafile::ReadResult::Failed;
+        if (linkProblem == 0)
+            read = datafile::ReadWholeFile(dataFilePath, bytes, nullptr, DataFileLimit);
+        else
+            errno = linkProblem;
+        if (read == datafile::ReadResult::Failed) {
+            readError = errno;
+            if (errno == EFBIG || errno == EAGAIN || errno == ENOMEM || errno == datafile::ForeignLinkError)
+                refusal = errno;
+        }
         known = Know(read, bytes); // a missing or unreadable file reads as empty
         auto file = std::make_unique<datafile::ProfileFile>(std::move(bytes));
         CopyText(location.city, file->ReadKey("Location", "City", "0", LocationSize));
@@ -249,6 +262,8 @@ std::vector<SatelliteEntry> LoadDataFile(LocationTexts &location)
 }
 
 int DataFileRefusal() { return refusal; }
+
+int DataFileReadError() { return readError; }
 
 bool DataFileChangedSinceLoad()
 {
@@ -371,7 +386,7 @@ SaveOutcome SaveDataFileUnlessChanged(const LocationTexts &location, const std::
 
 bool ReadCityCoordinates(const char *name, LocationTexts &location)
 {
-    if (name == nullptr)
+    if (name == nullptr || refusal == datafile::ForeignLinkError)
         return false;
     std::string value;
     try {

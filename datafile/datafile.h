@@ -40,9 +40,15 @@ std::vector<SatelliteEntry> LoadDataFile(LocationTexts &location);
 
 // Why the last LoadDataFile refused a file that is there: EFBIG when it is
 // larger than DataFileLimit, EAGAIN when it grew while it was read, ENOMEM
-// when the memory ran out. 0 when the file was read, or is missing, or could
-// not be opened (then the defaults apply without a word).
+// when the memory ran out, datafile::ForeignLinkError when it is reached
+// through a link that another user may have planted (then neither lookups
+// nor saves go through it). 0 when the file was read, or is missing, or
+// could not be opened (then the defaults apply without a word).
 int DataFileRefusal();
+
+// Why the last LoadDataFile did not read the file, whatever the reason
+// (an errno, or one of the refusals above); 0 when it was read or is missing.
+int DataFileReadError();
 
 // The contents of the data file at one moment, told apart by their size and
 // a digest of their bytes; or that the file was missing, or could not be

@@ -4,7 +4,9 @@
 // platform plugin and no fonts. The window is a program of its own, started
 // in this process's place.
 #include "app/data_file_choice.h"
+#include "app/failure_reasons.h"
 #include "app/horizon_profile.h"
+#include "app/message_text.h"
 #include "app/terminal_output.h"
 #include "datafile/text_encoding.h"
 #include "geomag/decimal_year.h"
@@ -34,10 +36,33 @@ std::string Local(const QString &text)
     return std::string(bytes.constData(), std::size_t(bytes.size()));
 }
 
-void Write(FILE *stream, const std::string &bytes)
+// The arguments reach the parser one character per byte (as Latin-1), so
+// that every value comes back as the very bytes given, whatever their
+// encoding: a file name in GBK names the file it names.
+QStringList ArgumentsAsBytes(int argc, char **argv)
 {
-    std::fwrite(bytes.data(), 1, bytes.size(), stream);
-    std::fflush(stream);
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLatin1(argv[i]));
+    return arguments;
+}
+
+std::string Bytes(const QString &argument)
+{
+    const QByteArray bytes = argument.toLatin1();
+    return std::string(bytes.constData(), std::size_t(bytes.size()));
+}
+
+// An argument (or a text holding one) as a message shows it: in the
+// terminal's encoding, control bytes and stray bytes escaped.
+QString Echo(const QString &argument) { return QString::fromUtf8(datafile::GbkToUtf8(EchoArgument(Bytes(argument)))); }
+
+// Writes the bytes out whole; false when the stream refused them (a full
+// disk, a closed pipe).
+bool Write(FILE *stream, const std::string &bytes)
+{
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size();
+    return std::fflush(stream) == 0 && written && !std::ferror(stream);
 }
 
 // A refusal's message: a line in Chinese, one in English and the pointer
@@ -54,29 +79,47 @@ int Refuse(const QString &chinese, const QString &english)
     return UsageError;
 }
 
-// The folder of this program's file, from which the shipped data file and
-// the window program are found.
-std::string ProgramDirectory()
+// Writes an answer to standard output; a failed write is told on standard
+// error and ends with status 2, so that a full disk is no silent success.
+int Answer(const std::string &bytes)
 {
-    char path[4096];
-    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0)
-        return ".";
-    const std::string file(path, std::size_t(n));
-    const std::size_t slash = file.find_last_of('/');
-    return slash == 0 ? std::string("/") : file.substr(0, slash);
+    if (Write(stdout, bytes))
+        return 0;
+    const int error = errno;
+    const QString chinese = QString::fromUtf8(datafile::GbkToUtf8(FailureReason(error)));
+    const QString english = QString::fromUtf8(FailureReasonEnglish(error));
+    Write(stderr, Local(QStringLiteral("quorvel: 无法写出结果（%1）\nquorvel: cannot write the output: %2\n")
+                            .arg(chinese, english)));
+    return UsageError;
+}
+
+// Why the user's data folder or copy is not used, for the terminal.
+int RefuseChoice(const DataFileChoice &choice)
+{
+    const QString path = QString::fromUtf8(datafile::GbkToUtf8(EchoArgument(choice.path)));
+    const QString chinese = QString::fromUtf8(datafile::GbkToUtf8(FailureReason(choice.refusal)));
+    const QString english = QString::fromUtf8(FailureReasonEnglish(choice.refusal));
+    Write(stderr, Local(QStringLiteral("quorvel: 不使用数据文件 %1：它或它所在的目录%2\n"
+                                       "quorvel: the data file %1 is not used: it or its folder: %3\n")
+                            .arg(path, chinese, english)));
+    return UsageError;
 }
 
 // Runs the window in this process's place with the chosen file; returns
-// only when it cannot be started.
-int StartWindow(const std::string &programDirectory, std::string path, char *name)
+// only when it cannot be started. A refused choice starts the window too,
+// to say so in a box where the user looks.
+int StartWindow(const std::string &programDirectory, const DataFileChoice &choice, char *name)
 {
+    Write(stderr, datafile::GbkToUtf8(choice.warning));
     const std::string window = programDirectory + "/" QUORVEL_BIN_TO_LIBEXEC "/quorvel-window";
-    char *arguments[] = {name, path.data(), nullptr};
-    execv(window.c_str(), arguments);
-    const QString reason = QString::fromUtf8(std::strerror(errno)), where = QString::fromStdString(window);
-    return Refuse(QStringLiteral("无法启动窗口程序 %1（%2）").arg(where, reason),
-                  QStringLiteral("cannot start the window program %1: %2").arg(where, reason));
+    std::string path = choice.path, flag = "--refused", reason = std::to_string(choice.refusal);
+    char *plain[] = {name, path.data(), nullptr};
+    char *refused[] = {name, flag.data(), reason.data(), path.data(), nullptr};
+    execv(window.c_str(), choice.refusal != 0 ? refused : plain);
+    const QString why = QString::fromUtf8(std::strerror(errno));
+    const QString where = QString::fromUtf8(datafile::GbkToUtf8(EchoArgument(window)));
+    return Refuse(QStringLiteral("无法启动窗口程序 %1（%2）").arg(where, why),
+                  QStringLiteral("cannot start the window program %1: %2").arg(where, why));
 }
 
 QString Description()
@@ -114,13 +157,13 @@ enum class LaunchAction {
 
 struct LaunchRequest {
     LaunchAction action = LaunchAction::Window;
-    std::string dataFile; // the file named on the command line (empty: none), UTF-8
-    bool seed = true;     // whether the user's copy may be made: not with --print, which never writes
-    PrintRequest print;   // for Print and Card: all but the data file, which is chosen later
+    std::string dataFile;                // the file named on the command line (empty: none), UTF-8
+    bool seed = true;                    // whether the user's copy may be made: not with --print, which never writes
+    PrintRequest print;                  // for Print and Card: all but the data file, which is chosen later
     std::string cardFile;                // for Card: the PDF to write, as given
     std::string cardDate;                // for Card: YYYY-MM-DD
     std::vector<std::string> satellites; // for Card: the longitudes that get a page, as given
-    std::string message;  // for Help and Refused: the text to write, UTF-8
+    std::string message;                 // for Help and Refused: the text to write, UTF-8
 };
 
 LaunchRequest Refused(const QString &chinese, const QString &english)
@@ -199,41 +242,43 @@ std::optional<LaunchRequest> ReadPrintOptions(const QCommandLineParser &parser, 
         request.format = OutputFormat::Json;
     else
         return Refused(
-            QStringLiteral("不认识的格式“%1”：可用 text、csv、json").arg(parser.value(options.format)),
-            QStringLiteral("unknown format \"%1\": use text, csv or json").arg(parser.value(options.format)));
+            QStringLiteral("不认识的格式“%1”：可用 text、csv、json").arg(Echo(parser.value(options.format))),
+            QStringLiteral("unknown format \"%1\": use text, csv or json").arg(Echo(parser.value(options.format))));
     const QString encodingName = parser.value(options.encoding).toLower();
     if (encodingName == u"gbk")
         request.gbk = true;
     else if (encodingName != u"utf-8" && encodingName != u"utf8")
-        return Refused(QStringLiteral("不认识的编码“%1”：可用 utf-8、gbk").arg(parser.value(options.encoding)),
-                       QStringLiteral("unknown encoding \"%1\": use utf-8 or gbk").arg(parser.value(options.encoding)));
+        return Refused(
+            QStringLiteral("不认识的编码“%1”：可用 utf-8、gbk").arg(Echo(parser.value(options.encoding))),
+            QStringLiteral("unknown encoding \"%1\": use utf-8 or gbk").arg(Echo(parser.value(options.encoding))));
     if (parser.isSet(options.date)) {
         const QDate day = QDate::fromString(parser.value(options.date), Qt::ISODate);
         if (!day.isValid())
-            return Refused(QStringLiteral("日期“%1”无效，应为 YYYY-MM-DD").arg(parser.value(options.date)),
-                           QStringLiteral("invalid date \"%1\": use YYYY-MM-DD").arg(parser.value(options.date)));
+            return Refused(QStringLiteral("日期“%1”无效，应为 YYYY-MM-DD").arg(Echo(parser.value(options.date))),
+                           QStringLiteral("invalid date \"%1\": use YYYY-MM-DD").arg(Echo(parser.value(options.date))));
         request.decimalYear = DecimalYear(day.year(), day.month(), day.day());
     } else {
         request.decimalYear = TodayAsDecimalYear(); // the same day as the window's pointing view
     }
     if (parser.isSet(options.horizon)) {
-        const HorizonParse horizon = ParseHorizonProfile(Local(parser.value(options.horizon)));
+        const HorizonParse horizon = ParseHorizonProfile(Bytes(parser.value(options.horizon)));
         if (!horizon.ok)
             return Refused(QString::fromStdString(datafile::GbkToUtf8(horizon.reason)),
                            QString::fromStdString(horizon.englishReason));
         request.horizon = horizon.profile;
     }
     request.byCity = parser.isSet(options.city);
-    request.city = datafile::Utf8ToGbk(Local(parser.value(options.city)));
+    request.city = datafile::Utf8ToGbk(Bytes(parser.value(options.city)));
     request.bySite = parser.isSet(options.site);
-    request.site = Local(parser.value(options.site));
+    request.site = Bytes(parser.value(options.site));
     return std::nullopt;
 }
 
 // What the command line asks for, every option read and checked; nothing
 // is done yet.
-LaunchRequest ParseCommandLine(const QStringList &arguments)
+LaunchRequest ParseCommandLine(int argc, char **argv)
 {
+    const QStringList arguments = ArgumentsAsBytes(argc, argv);
     const Options options;
     QCommandLineParser parser;
     parser.setApplicationDescription(Description());
@@ -245,7 +290,7 @@ LaunchRequest ParseCommandLine(const QStringList &arguments)
                                  QStringLiteral("[FILE]"));
 
     if (!parser.parse(arguments))
-        return Refused(QStringLiteral("参数有误：") + parser.errorText(), parser.errorText());
+        return Refused(QStringLiteral("参数有误：") + Echo(parser.errorText()), Echo(parser.errorText()));
     LaunchRequest request;
     if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
         request.action = LaunchAction::Help;
@@ -267,7 +312,7 @@ LaunchRequest ParseCommandLine(const QStringList &arguments)
         if (parser.isSet(options.print) || parser.isSet(options.showFile))
             return Refused(QStringLiteral("--card 不能和 --print 或 --show-file 一起用"),
                            QStringLiteral("--card goes with neither --print nor --show-file"));
-        for (const QCommandLineOption *option : {&options.format, &options.encoding, &options.horizon})
+        for (const QCommandLineOption *option : {&options.format, &options.encoding})
             if (parser.isSet(*option))
                 return Refused(QStringLiteral("--%1 只能和 --print 一起用").arg(option->names().first()),
                                QStringLiteral("--%1 goes with --print only").arg(option->names().first()));
@@ -283,7 +328,7 @@ LaunchRequest ParseCommandLine(const QStringList &arguments)
     if (parser.isSet(options.city) && parser.isSet(options.site))
         return Refused(QStringLiteral("--city 和 --site 只能选一个"),
                        QStringLiteral("give either --city or --site, not both"));
-    request.dataFile = Local(named);
+    request.dataFile = Bytes(named);
     request.seed = !parser.isSet(options.print) && !parser.isSet(options.card);
 
     if (parser.isSet(options.showFile)) {
@@ -301,11 +346,11 @@ LaunchRequest ParseCommandLine(const QStringList &arguments)
             return Refused(QStringLiteral("--card 需要一个文件名"), QStringLiteral("--card needs a file name"));
         if (std::optional<LaunchRequest> refusal = ReadPrintOptions(parser, options, request.print))
             return *refusal;
-        request.cardFile = Local(parser.value(options.card));
-        request.cardDate = Local(parser.isSet(options.date) ? parser.value(options.date)
-                                                            : QDate::currentDate().toString(Qt::ISODate));
+        request.cardFile = Bytes(parser.value(options.card));
+        request.cardDate =
+            Bytes(parser.isSet(options.date) ? parser.value(options.date) : QDate::currentDate().toString(Qt::ISODate));
         for (const QString &longitude : parser.values(options.satellite))
-            request.satellites.push_back(Local(longitude));
+            request.satellites.push_back(Bytes(longitude));
         request.action = LaunchAction::Card;
         return request;
     }
@@ -350,8 +395,12 @@ int WriteCard(const std::string &programDirectory, const LaunchRequest &request,
                        : request.print.byCity ? "city:" + request.print.city
                                               : std::string("saved");
     std::string out = request.cardFile, date = request.cardDate, card = "--card";
+    // The run's horizon profile, checked already; "stored" for the user's.
+    std::string horizon = request.print.horizon ? "profile:" + HorizonProfileText(*request.print.horizon)
+                                                : std::string("stored");
     std::vector<std::string> satellites = request.satellites;
-    std::vector<char *> arguments = {name, card.data(), out.data(), path.data(), site.data(), date.data()};
+    std::vector<char *> arguments = {name,        card.data(), out.data(),    path.data(),
+                                     site.data(), date.data(), horizon.data()};
     for (std::string &satellite : satellites)
         arguments.push_back(satellite.data());
     arguments.push_back(nullptr);
@@ -362,9 +411,9 @@ int WriteCard(const std::string &programDirectory, const LaunchRequest &request,
 }
 
 // Prints the results; the exit status.
-int Print(PrintRequest request, const std::string &dataFile)
+int Print(PrintRequest request, const DataFileChoice &choice)
 {
-    request.dataFile = dataFile;
+    request.dataFile = choice.path;
     request.circularMarks = UserCircularMarks();
     request.storedHorizon = UserHorizonText;
     std::string output, error, warning;
@@ -373,10 +422,8 @@ int Print(PrintRequest request, const std::string &dataFile)
         Write(stderr, error);
         return status;
     }
-    if (request.format != OutputFormat::Text)
-        Write(stderr, warning);
-    Write(stdout, output);
-    return std::ferror(stdout) ? 1 : 0;
+    Write(stderr, warning);
+    return Answer(output);
 }
 
 } // namespace
@@ -386,7 +433,7 @@ int main(int argc, char **argv)
     // Started from the desktop's menu, with nothing to read on the command
     // line: straight to the window.
     if (argc <= 1)
-        return StartWindow(ProgramDirectory(), ChooseDataFile({}, ProgramDirectory(), true).path, argv[0]);
+        return StartWindow(ProgramDirectory(), ChooseDataFile({}, ProgramDirectory(), true), argv[0]);
 
     QCoreApplication application(argc, argv);
     // Qt takes the user's locale; numbers are written and read with a
@@ -395,17 +442,15 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("quorvel"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QUORVEL_VERSION));
 
-    const LaunchRequest request = ParseCommandLine(QCoreApplication::arguments());
+    const LaunchRequest request = ParseCommandLine(argc, argv);
     switch (request.action) {
     case LaunchAction::Refused:
         Write(stderr, request.message);
         return UsageError;
     case LaunchAction::Help:
-        Write(stdout, request.message);
-        return 0;
+        return Answer(request.message);
     case LaunchAction::Version:
-        Write(stdout, "quorvel " QUORVEL_VERSION "\n");
-        return 0;
+        return Answer("quorvel " QUORVEL_VERSION "\n");
     case LaunchAction::ShowFile:
     case LaunchAction::Print:
     case LaunchAction::Card:
@@ -415,15 +460,17 @@ int main(int argc, char **argv)
 
     const std::string programDirectory = ProgramDirectory();
     const DataFileChoice choice = ChooseDataFile(request.dataFile, programDirectory, request.seed);
+    if (request.action == LaunchAction::Window)
+        return StartWindow(programDirectory, choice, argv[0]);
+    Write(stderr, datafile::GbkToUtf8(choice.warning));
+    if (choice.refusal != 0)
+        return RefuseChoice(choice);
     switch (request.action) {
     case LaunchAction::ShowFile:
-        Write(stdout, choice.path + "\n");
-        return 0;
-    case LaunchAction::Print:
-        return Print(request.print, choice.path);
+        return Answer(choice.path + "\n");
     case LaunchAction::Card:
         return WriteCard(programDirectory, request, choice.path, argv[0]);
     default:
-        return StartWindow(programDirectory, choice.path, argv[0]);
+        return Print(request.print, choice);
     }
 }

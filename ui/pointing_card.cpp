@@ -11,6 +11,7 @@
 #include "datafile/text_encoding.h"
 #include "geomag/decimal_year.h"
 #include "geomag/magnetic_model.h"
+#include "ui/horizon.h"
 #include "ui/main_dialog.h"
 #include "ui/pointing_view.h"
 
@@ -59,8 +60,10 @@ PrintDocument BuildPointingCard(const PointingCardInput &input)
     summary.blocks.push_back(Block(PrintBlock::Kind::Text, CardSiteLines(input.site, input.day)));
     summary.blocks.push_back(Block(PrintBlock::Kind::Heading, {"地平线以上的卫星"}));
     PrintBlock table = Block(PrintBlock::Kind::Table);
-    table.rows = CardSummaryRows(input.site, input.rows);
-    table.marked.assign(table.rows.size() - 1, false);
+    table.rows = CardSummaryRows(input.site, input.rows, !input.horizon.empty());
+    // The hidden ones on a tinted ground as well.
+    for (std::size_t r = 1; r < table.rows.size(); ++r)
+        table.marked.push_back(table.rows[r].back() == "被遮挡");
     summary.blocks.push_back(std::move(table));
 
     PointingViewInput view;
@@ -69,6 +72,8 @@ PrintDocument BuildPointingCard(const PointingCardInput &input)
     view.decimalYear = input.decimalYear;
     view.offset = input.offset;
     view.circularMarks = input.circularMarks;
+    view.horizon = input.horizon;
+    view.mountHeight = input.mountHeight;
     for (const PrintRow &row : input.rows)
         view.rows.push_back({row.entry.name, row.entry.longitude});
     for (int index : input.pages) {
@@ -88,6 +93,8 @@ PrintDocument BuildPointingCard(const PointingCardInput &input)
         for (const std::vector<std::string> *lines :
              {&drawn.roseLines, &drawn.elevationLines, &drawn.feedLines, &drawn.skyLines})
             AddGroup(page, *lines);
+        page.blocks.push_back(Block(PrintBlock::Kind::Heading, {"净空"}));
+        page.blocks.push_back(Block(PrintBlock::Kind::Text, drawn.horizonLines));
     }
     return document;
 }
@@ -129,6 +136,9 @@ void PrintPointingCard()
     SiteLatitude = site.latitude;
     input.circularMarks = PointingCircularMarks();
     input.rows = ComputePrintRows(entries, site, input.circularMarks);
+    input.horizon = SiteHorizon();
+    input.mountHeight = PointingMountHeight();
+    MarkBlockedRows(input.rows, site, input.horizon);
     SiteLongitude = fieldLongitude;
     SiteLatitude = fieldLatitude;
 
@@ -145,9 +155,9 @@ int WritePointingCard(int argc, char **argv)
         std::fputs(datafile::GbkToUtf8(text).c_str(), stderr);
         return 2;
     };
-    if (argc < 6)
+    if (argc < 7)
         return refuse("指向卡的参数不全", "the card's arguments are incomplete");
-    const std::string out = argv[2], dataFile = argv[3], siteSpec = argv[4], date = argv[5];
+    const std::string out = argv[2], dataFile = argv[3], siteSpec = argv[4], date = argv[5], horizon = argv[6];
 
     int year = 0, month = 0, day = 0;
     if (std::sscanf(date.c_str(), "%d-%d-%d", &year, &month, &day) != 3)
@@ -162,6 +172,13 @@ int WritePointingCard(int argc, char **argv)
         request.bySite = true;
         request.site = siteSpec.substr(5);
     }
+    if (horizon.rfind("profile:", 0) == 0) {
+        const HorizonParse parse = ParseHorizonProfile(horizon.substr(8));
+        if (!parse.ok)
+            return refuse(parse.reason, parse.englishReason);
+        request.horizon = parse.profile;
+    }
+    request.storedHorizon = PointingHorizonText;
 
     if (std::optional<PrintRefusal> refusal = CheckPrintFile(dataFile))
         return refuse(refusal->chinese, refusal->english);
@@ -173,11 +190,14 @@ int WritePointingCard(int argc, char **argv)
         return refuse(refusal->chinese, refusal->english);
     input.circularMarks = PointingCircularMarks();
     input.rows = ComputePrintRows(entries, input.site, input.circularMarks);
+    input.horizon = PrintHorizon(request, input.site);
+    input.mountHeight = PointingMountHeight();
+    MarkBlockedRows(input.rows, input.site, input.horizon);
     input.day = {year, month, day};
     input.decimalYear = request.decimalYear;
     input.offset = PointingOffset();
     input.footer = CardFooter(QUORVEL_VERSION, datafile::Utf8ToGbk(FileName(dataFile)));
-    for (int i = 6; i < argc; ++i) {
+    for (int i = 7; i < argc; ++i) {
         char *end = nullptr;
         const double longitude = std::strtod(argv[i], &end);
         const int row = end != argv[i] && *end == '\0' ? FindCardSatellite(input.rows, longitude) : -1;

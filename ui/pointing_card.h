@@ -18,6 +18,8 @@ struct PointingCardInput {
     double decimalYear = 2026;
     double offset = 0; // the dish's offset angle, degrees
     std::vector<int> circularMarks; // as the pointing view keeps them
+    HorizonProfile horizon;         // the site's obstacles
+    double mountHeight = 0;         // the dish above the obstacles' foot, metres
     std::string footer;
 };
 
@@ -27,9 +29,10 @@ PrintDocument BuildPointingCard(const PointingCardInput &input);
 // last calculation and the table's selected rows.
 void PrintPointingCard();
 
-// The terminal's card: quorvel-window --card OUT DATA_FILE SITE DATE
+// The terminal's card: quorvel-window --card OUT DATA_FILE SITE DATE HORIZON
 // SATELLITE... where SITE is "city:NAME", "site:LON,LAT" or "saved", DATE
-// is YYYY-MM-DD and each SATELLITE a longitude. Writes OUT (a new file
+// is YYYY-MM-DD, HORIZON "profile:TEXT" or "stored" (the profile the user
+// keeps for the site) and each SATELLITE a longitude. Writes OUT (a new file
 // renamed into place, so an error leaves none) and returns 0, or writes why
 // not on standard error and returns 2.
 int WritePointingCard(int argc, char **argv);

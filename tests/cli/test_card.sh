@@ -53,6 +53,27 @@ for page, name in zip(pages, ["中星6B", "亚太6C"]):
     need(page, f"罗盘读数：{sat['compass']:.1f}°", name)
 PY
 
+# A horizon profile for the run marks the satellites it hides, as --print's
+# blocked field does.
+"$program" --card hidden.pdf --city 乌鲁木齐 --date 2026-12-21 --horizon 170-190:45 --file Satellite.ini \
+  || fail "the card with a horizon profile was not written"
+pdftotext -layout hidden.pdf hidden.txt
+"$program" --print --format json --city 乌鲁木齐 --date 2026-12-21 --horizon 170-190:45 --file Satellite.ini >hidden.json
+python3 - hidden.json hidden.txt <<'PY' || fail "the card marks other satellites as hidden than the terminal"
+import json, sys
+answer = json.load(open(sys.argv[1]))
+summary = open(sys.argv[2]).read().split("\f")[0]
+lines = {line.split()[0]: line for line in summary.splitlines() if line.strip()}
+blocked = [s["name"] for s in answer["satellites"] if s["blocked"]]
+if not blocked:
+    sys.exit("the profile hides nothing: the case shows nothing")
+for sat in answer["satellites"]:
+    if sat["elevation"] is None or sat["elevation"] < 0:
+        continue
+    if ("被遮挡" in lines[sat["name"]]) != sat["blocked"]:
+        sys.exit(f"{sat['name']}: blocked is {sat['blocked']}")
+PY
+
 # status | what stderr must say (English line) | arguments
 cases=(
   "2|no satellite of the data file at longitude 116|--card out.pdf --satellite 116 --file Satellite.ini"
@@ -64,6 +85,7 @@ cases=(
   "2|goes with neither|--card out.pdf --print --file Satellite.ini"
   "2|--satellite goes with --card only|--print --satellite 115.5 --file Satellite.ini"
   "2|data file not found|--card out.pdf --file none.ini"
+  "2|horizon|--card out.pdf --horizon 200-240 --file Satellite.ini"
 )
 for row in "${cases[@]}"; do
   IFS='|' read -r status message arguments <<<"$row"

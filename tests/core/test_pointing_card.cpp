@@ -30,7 +30,7 @@ TEST(PointingCard, SummaryListsOnlySatellitesAboveTheHorizonWithTheTerminalsNumb
     const PrintSite site = SiteAt("116.4,39.9");
     std::vector<PrintRow> rows = Rows(site, {{"105.5", "东边"}, {"-30", "背面"}, {"134", "西边"}, {"abc", "无数"}});
     rows[2].circular = true;
-    const auto table = CardSummaryRows(site, rows);
+    const auto table = CardSummaryRows(site, rows, false);
     // The text that is no number counts as 0°E, which is below Beijing's horizon too.
     ASSERT_EQ(table.size(), 3u);
     EXPECT_EQ(table[1][0], "东边");
@@ -43,8 +43,15 @@ TEST(PointingCard, SummaryListsOnlySatellitesAboveTheHorizonWithTheTerminalsNumb
     EXPECT_EQ(table[1][5].rfind("顺时针 ", 0), 0u) << table[1][5];
     EXPECT_EQ(table[2][0], "西边");
     EXPECT_EQ(table[2][5], "圆极化，不用转");
-    const auto east = CardSummaryRows(site, Rows(site, {{"134", "西边"}}));
+    const auto east = CardSummaryRows(site, Rows(site, {{"134", "西边"}}), false);
     EXPECT_EQ(east[1][5].rfind("逆时针 ", 0), 0u) << east[1][5];
+
+    // With a horizon profile a last column names the hidden ones.
+    rows[0].blocked = true;
+    const auto hidden = CardSummaryRows(site, rows, true);
+    ASSERT_EQ(hidden[0].size(), 7u);
+    EXPECT_EQ(hidden[1][6], "被遮挡");
+    EXPECT_EQ(hidden[2][6], "");
 }
 
 TEST(PointingCard, SiteLinesNameTheCityOrTheCoordinates)
