@@ -154,7 +154,7 @@ void BM_FirstCityLookup(benchmark::State &state)
         Put("Satellite.ini", versions[version]);
         version ^= 1;
         state.ResumeTiming();
-        if (!ReadCityCoordinates(name.c_str()))
+        if (!ReadCityCoordinates(name.c_str(), Location))
             state.SkipWithError("city not found");
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(file.size()));
