@@ -40,10 +40,13 @@ bool ReadDecimal(std::string_view text, double &value)
     return error == std::errc() && end == text.data() + text.size();
 }
 
+// The shortest decimals that read back as the same double, written out
+// without an exponent, which the profile's text does not take: a number
+// between 0 and 360 needs at most a few hundred digits.
 std::string Shortest(double value)
 {
-    char text[32];
-    const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+    char text[400];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
     return error == std::errc() ? std::string(text, end) : std::string("0");
 }
 

@@ -24,15 +24,15 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPushButton>
-#include <QTableWidget>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QSettings>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -88,6 +88,74 @@ double FacingOffset(double bearing, bool southernSite)
 QPointF OnCircle(double cx, double cy, double radius, double bearing)
 {
     return {cx + radius * std::sin(bearing * Degree), cy - radius * std::cos(bearing * Degree)};
+}
+
+bool Overlap(const PointingRect &a, const PointingRect &b)
+{
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+PointingRect LabelBox(QPointF centre, double width, double height)
+{
+    return {centre.x() - width / 2, centre.y() - height / 2, width, height};
+}
+
+// 真北 and 磁北 each beside its own line, inside the rose: the first pair
+// of places, tried from the usual ones outwards, where the two boxes (with a
+// margin) meet neither each other nor the dish's arrow.
+void PlaceNorthLabels(PointingLayout &layout, const PointingScene &scene, double lineHeight)
+{
+    const double cx = layout.roseX, cy = layout.roseY, r = layout.roseRadius;
+    const double width = lineHeight * 2.2, height = lineHeight, margin = 3;
+    const bool arrow = scene.hasSatellite && scene.receivable;
+    auto padded = [&](const PointingRect &box) {
+        return PointingRect{box.x - margin, box.y - margin, box.width + 2 * margin, box.height + 2 * margin};
+    };
+    auto clearOfArrow = [&](const PointingRect &box) {
+        if (!arrow)
+            return true;
+        const PointingRect room = padded(box);
+        for (int i = 0; i <= 64; ++i) {
+            const double t = i / 64.0;
+            if (room.Contains(cx + (layout.arrowTipX - cx) * t, cy + (layout.arrowTipY - cy) * t))
+                return false;
+        }
+        return true;
+    };
+    // A label at a fraction of the radius along the line at bearing, moved
+    // square to it (side -1 or 1; 0: on the line) so far that its box keeps
+    // clear of the line, however the line leans.
+    auto place = [&](double bearing, double fraction, double side) {
+        const QPointF on = OnCircle(cx, cy, r * fraction, bearing);
+        const double reach =
+            width / 2 * std::fabs(std::cos(bearing * Degree)) + height / 2 * std::fabs(std::sin(bearing * Degree));
+        const double aside = side * (reach + margin + 2);
+        return LabelBox(
+            QPointF(on.x() + aside * std::cos(bearing * Degree), on.y() + aside * std::sin(bearing * Degree)), width,
+            height);
+    };
+    const double d = scene.declination;
+    const double lean = d < 0 ? -1 : 1; // the magnetic line's side of true north
+    std::vector<PointingRect> trueNorth, magnetic;
+    for (const double fraction : {0.68, 0.5, 0.8, 0.35})
+        for (const double side : {0.0, -lean, lean})
+            trueNorth.push_back(place(0, fraction, side));
+    for (const double fraction : {0.55, 0.4, 0.7, 0.3, 0.8})
+        for (const double side : {lean, -lean})
+            magnetic.push_back(place(d, fraction, side));
+    for (const PointingRect &t : trueNorth) {
+        if (!clearOfArrow(t))
+            continue;
+        for (const PointingRect &m : magnetic)
+            if (clearOfArrow(m) && !Overlap(padded(m), t)) {
+                layout.trueNorthLabel = t;
+                layout.magneticLabel = m;
+                return;
+            }
+    }
+    // Nowhere clear (a rose too small for its labels): the usual places.
+    layout.trueNorthLabel = trueNorth.front();
+    layout.magneticLabel = magnetic.front();
 }
 
 } // namespace
@@ -167,6 +235,7 @@ PointingLayout LayOutPointingScene(const PointingScene &scene, double width, dou
     const QPointF tip = OnCircle(layout.roseX, layout.roseY, layout.roseRadius * 0.92, scene.trueBearing);
     layout.arrowTipX = tip.x();
     layout.arrowTipY = tip.y();
+    PlaceNorthLabels(layout, scene, lineHeight);
 
     const PointingRect gauge = drawingArea(layout.elevationPanel, scene.elevationLines.size());
     layout.gaugeRadius = std::max(0.0, std::min(gauge.width - 2 * lineHeight, gauge.height - lineHeight) * 0.9);
@@ -460,12 +529,12 @@ private:
 
         // True north: a filled mark at the top; magnetic north: a dashed line
         // at the declination.
-        Label(p, OnCircle(cx, cy, r * 0.68, 0), QStringLiteral(u"真北"));
+        auto centre = [](const PointingRect &box) { return QPointF(box.x + box.width / 2, box.y + box.height / 2); };
+        Label(p, centre(layout.trueNorthLabel), QStringLiteral(u"真北"));
         p.setPen(QPen(MagneticColour, 1.6, Qt::DashLine));
         p.drawLine(QPointF(cx, cy), OnCircle(cx, cy, r, scene.declination));
         p.setPen(MagneticColour);
-        Label(p, OnCircle(cx, cy, r * 0.55, scene.declination + (scene.declination < 0 ? -14 : 14)),
-              QStringLiteral(u"磁北"));
+        Label(p, centre(layout.magneticLabel), QStringLiteral(u"磁北"));
 
         // A satellite below the horizon cannot be pointed at: no arrow.
         if (scene.hasSatellite && scene.receivable)
@@ -752,7 +821,8 @@ PointingWindowObject *Current = nullptr;
 // new one.
 class PointingTopLevel : public QWidget {
 public:
-    PointingTopLevel(PointingWindowObject *object, QWidget *parent) : QWidget(parent, Qt::Window), object_(object)
+    // A tool window of its owner: it stays above it, and goes with it.
+    PointingTopLevel(PointingWindowObject *object, QWidget *parent) : QWidget(parent, Qt::Tool), object_(object)
     {
         setAttribute(Qt::WA_DeleteOnClose);
     }
@@ -984,8 +1054,8 @@ QWidget *BuildHorizonPanel(PointingWindowObject *object, QWidget *window)
         QObject::connect(box, &QDoubleSpinBox::valueChanged, panel, fieldChanged);
     QObject::connect(h.add, &QPushButton::clicked, panel, [object] {
         PointingCanvasWidget *c = object->canvas;
-        c->obstacles.push_back({object->horizon.from->value(), object->horizon.to->value(),
-                                object->horizon.top->value()});
+        c->obstacles.push_back(
+            {object->horizon.from->value(), object->horizon.to->value(), object->horizon.top->value()});
         c->selected = int(c->obstacles.size()) - 1;
         c->update();
         ReportHorizon(object);
@@ -1166,9 +1236,8 @@ std::string PointingHorizonText(const std::string &site)
 {
     const QVariant value = Settings().value(QString::fromLatin1(SettingsHorizonGroup) + QString::fromLatin1(site));
     // Written by hand without quotes, a text with commas reads as a list.
-    const QByteArray text = (value.typeId() == QMetaType::QStringList ? value.toStringList().join(u',')
-                                                                      : value.toString())
-                                .toLatin1();
+    const QByteArray text =
+        (value.typeId() == QMetaType::QStringList ? value.toStringList().join(u',') : value.toString()).toLatin1();
     return std::string(text.constData(), std::size_t(text.size()));
 }
 
@@ -1184,7 +1253,10 @@ void SetPointingHorizonText(const std::string &site, const std::string &text)
 
 int SelectedPointingObstacle(HPOINTING window) { return window ? window->canvas->selected : -1; }
 
-PointingHorizonWidgets PointingHorizonControls(HPOINTING window) { return window ? window->horizon : PointingHorizonWidgets{}; }
+PointingHorizonWidgets PointingHorizonControls(HPOINTING window)
+{
+    return window ? window->horizon : PointingHorizonWidgets{};
+}
 
 std::vector<int> PointingCircularMarks()
 {

@@ -87,8 +87,11 @@ struct PointingRect {
 };
 struct PointingLayout {
     PointingRect rosePanel, elevationPanel, feedPanel, skyPanel;
-    double roseX = 0, roseY = 0, roseRadius = 0;    // the rose's centre and radius
-    double arrowTipX = 0, arrowTipY = 0;            // the tip of the dish's arrow
+    double roseX = 0, roseY = 0, roseRadius = 0; // the rose's centre and radius
+    double arrowTipX = 0, arrowTipY = 0;         // the tip of the dish's arrow
+    // The boxes of the 真北 and 磁北 labels in the rose; the magnetic one
+    // stands beside its line, clear of the true one and of the dish's arrow.
+    PointingRect trueNorthLabel, magneticLabel;
     double gaugeX = 0, gaugeY = 0, gaugeRadius = 0; // the inclinometer's pivot and radius
     double feedX = 0, feedY = 0, feedRadius = 0;    // the feed seen from behind
     PointingRect skyPlot;                           // the sky view's axes

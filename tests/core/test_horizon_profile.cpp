@@ -66,7 +66,7 @@ TEST(HorizonProfile, TextReadsBackAsTheSameProfile)
     EXPECT_EQ(HorizonProfileText(expected), "200-240:35,300-20:12.5,0-360:0,45.25-45.75:89.9");
 
     // Numbers of a drag keep every bit through their text.
-    const HorizonProfile odd{{0.1 + 0.2, 359.99999999999994, 1.0 / 3}};
+    const HorizonProfile odd{{0.1 + 0.2, 359.99999999999994, 1.0 / 3}, {7.7e-13, 5e-324, 1e-7}};
     const HorizonParse again = ParseHorizonProfile(HorizonProfileText(odd));
     ASSERT_TRUE(again.ok);
     EXPECT_EQ(again.profile, odd);

@@ -192,6 +192,27 @@ TEST(PointingScene, SatelliteBeyondNinetyDegreesIsEastAndNotReceivable)
     }
 }
 
+// A longitude beyond any use gives no number to point at: such a satellite
+// is neither drawn in the sky nor counted, and selected it shows no angle.
+TEST(PointingScene, SatelliteWithoutFiniteAnglesIsNeitherDrawnNorCounted)
+{
+    PointingViewInput input;
+    input.siteLongitude = 116.4L;
+    input.siteLatitude = 39.9L;
+    input.decimalYear = 2026.5;
+    input.rows = {{"Huge", "1e4932"}, {"中星6A", "125"}};
+    for (const int selected : {0, 1}) {
+        input.selected = selected;
+        const PointingScene scene = BuildPointingScene(input);
+        EXPECT_EQ(scene.satellites.size(), 1u) << selected;
+        EXPECT_TRUE(Has(scene.skyLines, "地平线以上 1 颗")) << selected;
+        EXPECT_EQ(scene.receivable, selected == 1);
+        for (const auto *lines : {&scene.roseLines, &scene.elevationLines, &scene.feedLines})
+            for (const std::string &line : *lines)
+                EXPECT_EQ(line.find("nan"), std::string::npos) << line;
+    }
+}
+
 // A satellite of circular polarization needs no feed turn, whatever its
 // polarization angle: the shipped household satellites and the ones the user
 // marks; the table's angle is still shown.
@@ -219,6 +240,46 @@ TEST(PointingScene, CircularSatellitesNeedNoFeedTurn)
         EXPECT_TRUE(Has(scene.feedLines, c.feedLine)) << name;
         EXPECT_EQ(scene.feedTurn == 0, c.circular) << name;
         EXPECT_EQ(scene.feedLines[1].rfind("极化角：", 0), 0u) << name;
+    }
+}
+
+// The 磁北 label stands beside its line, clear of the 真北 label and of the
+// dish's arrow, whichever way the two point.
+TEST(PointingLayout, MagneticNorthLabelKeepsClearOfTrueNorthAndTheArrow)
+{
+    const struct {
+        double declination, bearing;
+    } cases[] = {
+        {-7.6, 196.7}, {-7.6, 352.0},  {-7.6, 340.0}, {3.0, 10.0}, {2.5, 180.0},
+        {0.0, 0.0},    {-20.0, 335.0}, {12.5, 25.0},  {12.5, 0.0}, {-1.0, 359.0},
+    };
+    const double lineHeight = 20;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.declination) + " / " + std::to_string(c.bearing));
+        PointingScene scene;
+        scene.hasSatellite = scene.receivable = true;
+        scene.declination = c.declination;
+        scene.trueBearing = c.bearing;
+        scene.roseLines = {"a", "b", "c", "d"};
+        const PointingLayout layout = LayOutPointingScene(scene, 760, 560, lineHeight);
+        const PointingRect magnetic = layout.magneticLabel, north = layout.trueNorthLabel;
+        ASSERT_GT(magnetic.width, lineHeight);
+        const bool apart = magnetic.x + magnetic.width <= north.x || north.x + north.width <= magnetic.x ||
+                           magnetic.y + magnetic.height <= north.y || north.y + north.height <= magnetic.y;
+        EXPECT_TRUE(apart);
+        for (int i = 0; i <= 100; ++i) {
+            const double x = layout.roseX + (layout.arrowTipX - layout.roseX) * i / 100;
+            const double y = layout.roseY + (layout.arrowTipY - layout.roseY) * i / 100;
+            EXPECT_FALSE(magnetic.Contains(x, y)) << "the arrow at " << i << "%";
+            EXPECT_FALSE(north.Contains(x, y)) << "the arrow at " << i << "%, 真北";
+        }
+        // Beside the magnetic line: its centre within a label's width of it.
+        const double a = c.declination * std::numbers::pi / 180;
+        const double cx = magnetic.x + magnetic.width / 2 - layout.roseX;
+        const double cy = magnetic.y + magnetic.height / 2 - layout.roseY;
+        EXPECT_LT(std::fabs(cx * std::cos(a) + cy * std::sin(a)), magnetic.width);
+        EXPECT_LT(cx * std::sin(a) - cy * std::cos(a), layout.roseRadius) << "inside the rose";
+        EXPECT_GT(cx * std::sin(a) - cy * std::cos(a), 0) << "on the north side";
     }
 }
 
@@ -392,9 +453,13 @@ TEST_F(MainWindowPointingTest, OpensFromTheMenuAndFollowsTheSelectionAndTheSite)
     EXPECT_EQ(item->text(), Screen("指向视图(&P)..."));
     EXPECT_EQ(item->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
 
-    // With nothing selected the view opens and asks for a satellite.
+    // With nothing selected the view opens and asks for a satellite. It is
+    // a tool window of the main window, so it stays above it.
     Command(IDM_POINTING_VIEW);
     ASSERT_NE(CurrentPointingWindow(), nullptr);
+    QWidget *view = PointingWindowWidget(CurrentPointingWindow());
+    EXPECT_EQ(view->windowType(), Qt::Tool);
+    EXPECT_EQ(view->parentWidget(), WidgetOf(MainWindow));
     EXPECT_EQ(Caption(), Screen("指向视图"));
     EXPECT_TRUE(Has(Drawn(), "请在表中选定一颗卫星"));
 
