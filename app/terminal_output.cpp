@@ -332,22 +332,85 @@ std::string WriteTextTable(const PrintSite &site, const std::vector<PrintRow> &r
     return datafile::GbkToUtf8(table);
 }
 
-std::string WriteCsvTable(const PrintSite &site, const std::vector<PrintRow> &rows, bool gbk)
+void AddSunToRows(std::vector<PrintRow> &rows, const PrintSite &site, const PrintRequest &request)
+{
+    const double latitude = double(site.latitude), longitude = double(site.longitude);
+    const double halfAngle = SunOutageHalfAngle(request.dishDiameter, request.band);
+    for (PrintRow &row : rows) {
+        if (request.sun)
+            row.sunMoments =
+                SunAtBearing(latitude, longitude, row.bearing, request.sunDay, NextLocalDay(request.sunDay));
+        if (request.outageYear != 0 && PointDish(row.longitude, site.longitude, site.latitude).elevation >= 0)
+            row.outages = SunOutages(latitude, longitude, double(row.longitude), halfAngle,
+                                     LocalDayOf(request.outageYear, 1, 1), LocalDayOf(request.outageYear + 1, 1, 1));
+    }
+}
+
+namespace {
+
+// The closest approach to a thousandth of a degree.
+std::string Closest(double degrees)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", degrees);
+    return text;
+}
+
+// A sun outage as the terminal writes it: "start/peak/end/closest" in csv,
+// an object in json.
+std::string CsvOutages(const std::vector<SunOutage> &outages)
+{
+    std::string text;
+    for (const SunOutage &o : outages)
+        text += std::string(text.empty() ? "" : " ") + LocalIsoTime(o.start) + "/" + LocalIsoTime(o.peak) + "/" +
+                LocalIsoTime(o.end) + "/" + Closest(o.closest);
+    return text;
+}
+
+std::string JsonOutages(const std::vector<SunOutage> &outages)
+{
+    std::string text;
+    for (const SunOutage &o : outages)
+        text += std::string(text.empty() ? "" : ", ") + "{\"start\": \"" + LocalIsoTime(o.start) + "\", \"peak\": \"" +
+                LocalIsoTime(o.peak) + "\", \"end\": \"" + LocalIsoTime(o.end) +
+                "\", \"closest\": " + Closest(o.closest) + "}";
+    return "[" + text + "]";
+}
+
+std::string Moments(const std::vector<double> &moments, const char *separator, bool quoted)
+{
+    std::string text;
+    for (double m : moments)
+        text += std::string(text.empty() ? "" : separator) + (quoted ? "\"" : "") + LocalIsoTime(m) +
+                (quoted ? "\"" : "");
+    return text;
+}
+
+} // namespace
+
+std::string WriteCsvTable(const PrintSite &site, const std::vector<PrintRow> &rows, bool gbk, PrintSunColumns sun)
 {
     const char *eol = gbk ? "\r\n" : "\n";
     std::string csv =
-        std::string("longitude,name,elevation,azimuth,bearing,compass,declination,polarization,circular,blocked") + eol;
+        std::string("longitude,name,elevation,azimuth,bearing,compass,declination,polarization,circular,blocked") +
+        (sun.moments ? ",sun" : "") + (sun.outages ? ",outages" : "") + eol;
     for (const PrintRow &r : rows) {
         csv += FormatValue(r.longitude) + "," + CsvField(ForTerminal(EscapeControls(r.entry.name), gbk)) + "," +
                NumberOrEmpty(r.elevation) + "," + CsvField(ForTerminal(EscapeControls(r.azimuth), gbk)) + "," +
                FormatDegrees(r.bearing) + "," + FiniteTenths(r.compass) + "," + FiniteTenths(site.declination) + "," +
                NumberOrEmpty(r.polarization) + "," + (r.circular ? "true" : "false") + "," +
-               (r.blocked ? "true" : "false") + eol;
+               (r.blocked ? "true" : "false");
+        // Several moments or spans share one field, a space apart.
+        if (sun.moments)
+            csv += "," + Moments(r.sunMoments, " ", false);
+        if (sun.outages)
+            csv += "," + CsvOutages(r.outages);
+        csv += eol;
     }
     return csv;
 }
 
-std::string WriteJsonTable(const PrintSite &site, const std::vector<PrintRow> &rows, bool gbk)
+std::string WriteJsonTable(const PrintSite &site, const std::vector<PrintRow> &rows, bool gbk, PrintSunColumns sun)
 {
     // Built in UTF-8, then turned into GBK as a whole when asked.
     std::string json = "{\n  \"site\": {\"city\": " + JsonString(datafile::GbkToUtf8(site.city)) +
@@ -367,7 +430,9 @@ std::string WriteJsonTable(const PrintSite &site, const std::vector<PrintRow> &r
                 ", \"declination\": " + NumberOrNull(FiniteTenths(site.declination)) +
                 ", \"polarization\": " + NumberOrNull(r.polarization) +
                 ", \"circular\": " + (r.circular ? "true" : "false") +
-                ", \"blocked\": " + (r.blocked ? "true" : "false") + "}";
+                ", \"blocked\": " + (r.blocked ? "true" : "false") +
+                (sun.moments ? ", \"sun\": [" + Moments(r.sunMoments, ", ", true) + "]" : "") +
+                (sun.outages ? ", \"outages\": " + JsonOutages(r.outages) : "") + "}";
     }
     json += std::string(rows.empty() ? "" : "\n  ") + "]\n}\n";
     if (!gbk)
@@ -418,15 +483,17 @@ int PrintResults(const PrintRequest &request, std::string &output, std::string &
                                request.gbk);
     std::vector<PrintRow> rows = ComputePrintRows(entries, site, request.circularMarks);
     MarkBlockedRows(rows, site, PrintHorizon(request, site));
+    AddSunToRows(rows, site, request);
+    const PrintSunColumns sun{request.sun, request.outageYear != 0};
     switch (request.format) {
     case OutputFormat::Text:
         output = WriteTextTable(site, rows, request.gbk);
         break;
     case OutputFormat::Csv:
-        output = WriteCsvTable(site, rows, request.gbk);
+        output = WriteCsvTable(site, rows, request.gbk, sun);
         break;
     case OutputFormat::Json:
-        output = WriteJsonTable(site, rows, request.gbk);
+        output = WriteJsonTable(site, rows, request.gbk, sun);
         break;
     }
     return 0;

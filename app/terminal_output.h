@@ -5,7 +5,9 @@
 #pragma once
 
 #include "app/horizon_profile.h"
+#include "app/sun_guide.h"
 #include "datafile/datafile.h"
+#include "sun/sun_position.h"
 
 #include <functional>
 #include <optional>
@@ -29,6 +31,15 @@ struct PrintRequest {
     // the site's settings name (HorizonSiteKey), empty when there is none.
     std::optional<HorizonProfile> horizon;
     std::function<std::string(const std::string &site)> storedHorizon;
+    // The sun in csv and json: each satellite's moments of alignment on the
+    // local day that starts at sunDay (Unix seconds) when sun is set, and
+    // its sun outages in the local year outageYear (0: none) for the dish's
+    // beam.
+    bool sun = false;
+    double sunDay = 0;
+    int outageYear = 0;
+    double dishDiameter = 0.6;
+    DishBand band = DishBand::Ku;
 };
 
 // Exit status of a request that could not be answered.
@@ -60,6 +71,13 @@ struct PrintRow {
     std::string elevation, azimuth, polarization; // the table's three cells (GBK)
     bool circular;                                // circular polarization: the feed needs no turn
     bool blocked = false;                         // hidden by an obstacle of the horizon profile
+    std::vector<double> sunMoments;               // the sun at the bearing, above the horizon
+    std::vector<SunOutage> outages;               // none for a satellite below the horizon
+};
+
+// Which sun columns the csv and json answers carry.
+struct PrintSunColumns {
+    bool moments = false, outages = false;
 };
 
 // Whether the file can be read for an answer: it must be there and be
@@ -81,11 +99,16 @@ HorizonProfile PrintHorizon(const PrintRequest &request, const PrintSite &site);
 // Marks the rows whose satellite the profile hides.
 void MarkBlockedRows(std::vector<PrintRow> &rows, const PrintSite &site, const HorizonProfile &profile);
 
+// Fills the rows' moments of alignment and sun outages as the request asks.
+void AddSunToRows(std::vector<PrintRow> &rows, const PrintSite &site, const PrintRequest &request);
+
 // The answer in each format, in the terminal's encoding (GBK with CR LF, or
-// UTF-8 with LF).
+// UTF-8 with LF). Moments are local ISO 8601 times with their offset.
 std::string WriteTextTable(const PrintSite &site, const std::vector<PrintRow> &rows, bool gbk);
-std::string WriteCsvTable(const PrintSite &site, const std::vector<PrintRow> &rows, bool gbk);
-std::string WriteJsonTable(const PrintSite &site, const std::vector<PrintRow> &rows, bool gbk);
+std::string WriteCsvTable(const PrintSite &site, const std::vector<PrintRow> &rows, bool gbk,
+                          PrintSunColumns sun = {});
+std::string WriteJsonTable(const PrintSite &site, const std::vector<PrintRow> &rows, bool gbk,
+                           PrintSunColumns sun = {});
 
 // Fills output and returns 0, or fills error (a line in Chinese and one in
 // English, in the terminal's encoding) and returns PrintFailed. Without city

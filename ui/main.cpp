@@ -99,7 +99,7 @@ int RefuseChoice(const DataFileChoice &choice)
     const QString path = QString::fromUtf8(datafile::GbkToUtf8(EchoArgument(choice.path)));
     const QString chinese = QString::fromUtf8(datafile::GbkToUtf8(FailureReason(choice.refusal)));
     const QString english = QString::fromUtf8(FailureReasonEnglish(choice.refusal));
-    Write(stderr, Local(QStringLiteral("quorvel: 不使用数据文件 %1：它或它所在的目录%2\n"
+    Write(stderr, Local(QStringLiteral("quorvel: 不使用数据文件 %1：%2（这个文件或它所在的目录）\n"
                                        "quorvel: the data file %1 is not used: it or its folder: %3\n")
                             .arg(path, chinese, english)));
     return UsageError;
@@ -220,13 +220,79 @@ struct Options {
                        "larger), the top's elevation TOP (0 to 90); without it the profile kept in the window for "
                        "the site applies"),
         QStringLiteral("FROM-TO:TOP[,...]")};
+    QCommandLineOption sun{QStringLiteral("sun"),
+                           QStringLiteral("csv 和 json 另列 --date 当天太阳在各卫星方位的时刻（本地时间）/ csv and "
+                                          "json also give the moments on --date at which the sun stands at each "
+                                          "satellite's bearing (local time)")};
+    QCommandLineOption outages{QStringLiteral("outages"),
+                               QStringLiteral("csv 和 json 另列这一年各卫星的日凌（开始、最强、结束、最近角距）/ csv "
+                                              "and json also give each satellite's sun outages in that year (start, "
+                                              "peak, end, closest approach)"),
+                               QStringLiteral("YEAR")};
+    QCommandLineOption dish{QStringLiteral("dish"),
+                            QStringLiteral("计算日凌所用的天线口径，默认 0.6 / the dish's diameter for the sun "
+                                           "outages, 0.6 by default"),
+                            QStringLiteral("METRES")};
+    QCommandLineOption band{QStringLiteral("band"),
+                            QStringLiteral("计算日凌所用的波段：ku（12 GHz，默认）或 c（4 GHz）/ the band for the sun "
+                                           "outages: ku (12 GHz, the default) or c (4 GHz)"),
+                            QStringLiteral("ku|c")};
 
     // The options that only --print reads.
     std::vector<const QCommandLineOption *> PrintOnly() const
     {
-        return {&city, &site, &format, &encoding, &date, &horizon};
+        return {&city, &site, &format, &encoding, &date, &horizon, &sun, &outages, &dish, &band};
     }
 };
+
+// The sun's options of --print into the request: --sun for the day of
+// --date (today without it), --outages for a year with --dish and --band;
+// they add to csv and json only.
+std::optional<LaunchRequest> ReadSunOptions(const QCommandLineParser &parser, const Options &options,
+                                            PrintRequest &request)
+{
+    const bool sun = parser.isSet(options.sun), outages = parser.isSet(options.outages);
+    if ((sun || outages) && request.format == OutputFormat::Text)
+        return Refused(QStringLiteral("--sun 和 --outages 只能和 --format csv 或 json 一起用"),
+                       QStringLiteral("--sun and --outages go with --format csv or json only"));
+    for (const QCommandLineOption *option : {&options.dish, &options.band})
+        if (parser.isSet(*option) && !outages)
+            return Refused(QStringLiteral("--%1 只能和 --outages 一起用").arg(option->names().first()),
+                           QStringLiteral("--%1 goes with --outages only").arg(option->names().first()));
+    request.sun = sun;
+    const QDate day =
+        parser.isSet(options.date) ? QDate::fromString(parser.value(options.date), Qt::ISODate) : QDate::currentDate();
+    request.sunDay = LocalDayOf(day.year(), day.month(), day.day());
+    if (outages) {
+        bool ok = false;
+        const int year = parser.value(options.outages).toInt(&ok);
+        if (!ok || year < 1900 || year > 2099)
+            return Refused(QStringLiteral("年份“%1”无效，应为 1900 到 2099 之间的整数").arg(parser.value(options.outages)),
+                           QStringLiteral("invalid year \"%1\": use a whole number from 1900 to 2099")
+                               .arg(parser.value(options.outages)));
+        request.outageYear = year;
+    }
+    if (parser.isSet(options.dish)) {
+        bool ok = false;
+        const double metres = parser.value(options.dish).toDouble(&ok);
+        if (!ok || !(metres >= 0.1 && metres <= 100))
+            return Refused(QStringLiteral("天线口径“%1”无效，应为 0.1 到 100 米").arg(parser.value(options.dish)),
+                           QStringLiteral("invalid dish diameter \"%1\": use 0.1 to 100 metres")
+                               .arg(parser.value(options.dish)));
+        request.dishDiameter = metres;
+    }
+    if (parser.isSet(options.band)) {
+        const QString band = parser.value(options.band).toLower();
+        if (band == u"ku")
+            request.band = DishBand::Ku;
+        else if (band == u"c")
+            request.band = DishBand::C;
+        else
+            return Refused(QStringLiteral("不认识的波段“%1”：可用 ku、c").arg(parser.value(options.band)),
+                           QStringLiteral("unknown band \"%1\": use ku or c").arg(parser.value(options.band)));
+    }
+    return std::nullopt;
+}
 
 // The options of --print into the request; a refusal's message when one of
 // them has no meaning.
@@ -267,6 +333,8 @@ std::optional<LaunchRequest> ReadPrintOptions(const QCommandLineParser &parser, 
                            QString::fromStdString(horizon.englishReason));
         request.horizon = horizon.profile;
     }
+    if (std::optional<LaunchRequest> refusal = ReadSunOptions(parser, options, request))
+        return refusal;
     request.byCity = parser.isSet(options.city);
     request.city = datafile::Utf8ToGbk(Bytes(parser.value(options.city)));
     request.bySite = parser.isSet(options.site);
@@ -285,7 +353,8 @@ LaunchRequest ParseCommandLine(int argc, char **argv)
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOptions({options.print, options.city, options.site, options.file, options.format, options.encoding,
-                       options.date, options.horizon, options.showFile, options.card, options.satellite});
+                       options.date, options.horizon, options.sun, options.outages, options.dish, options.band,
+                       options.showFile, options.card, options.satellite});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("同 --file / the same as --file"),
                                  QStringLiteral("[FILE]"));
 
@@ -312,7 +381,8 @@ LaunchRequest ParseCommandLine(int argc, char **argv)
         if (parser.isSet(options.print) || parser.isSet(options.showFile))
             return Refused(QStringLiteral("--card 不能和 --print 或 --show-file 一起用"),
                            QStringLiteral("--card goes with neither --print nor --show-file"));
-        for (const QCommandLineOption *option : {&options.format, &options.encoding})
+        for (const QCommandLineOption *option : {&options.format, &options.encoding, &options.sun, &options.outages,
+                                                 &options.dish, &options.band})
             if (parser.isSet(*option))
                 return Refused(QStringLiteral("--%1 只能和 --print 一起用").arg(option->names().first()),
                                QStringLiteral("--%1 goes with --print only").arg(option->names().first()));

@@ -155,8 +155,20 @@ PointingScene BuildPointingScene(const PointingViewInput &input)
     scene.skyLines.push_back(scene.southernSite ? "天空（面向北方，地平线以上的同步轨道）"
                                                 : "天空（面向南方，地平线以上的同步轨道）");
 
-    if (hasRow) {
-        const long double satellite = SatelliteLongitude(input.rows[std::size_t(input.selected)].longitude.c_str());
+    // A longitude beyond any use (1e4932) gives angles that are no numbers:
+    // such a satellite has no place to point at, to draw or to count.
+    const auto pointable = [](const DishPointing &p) {
+        return std::isfinite(double(p.elevation)) && std::isfinite(p.trueBearing) &&
+               std::isfinite(double(p.polarization));
+    };
+    const long double selected =
+        hasRow ? SatelliteLongitude(input.rows[std::size_t(input.selected)].longitude.c_str()) : 0;
+    if (hasRow && !pointable(PointDish(selected, siteLongitude, siteLatitude))) {
+        scene.receivable = false;
+        scene.roseLines.push_back("该卫星的经度无法计算，无法指向");
+        scene.roseLines.push_back(declination);
+    } else if (hasRow) {
+        const long double satellite = selected;
         const DishPointing p = PointDish(satellite, siteLongitude, siteLatitude);
         scene.trueBearing = p.trueBearing;
         scene.receivable = p.elevation >= 0;
@@ -202,15 +214,19 @@ PointingScene BuildPointingScene(const PointingViewInput &input)
     }
 
     scene.arc = VisibleArc(siteLongitude, siteLatitude);
-    int below = 0;
+    int below = 0, above = 0;
     for (std::size_t i = 0; i < input.rows.size(); ++i) {
         const DishPointing p =
             PointDish(SatelliteLongitude(input.rows[i].longitude.c_str()), siteLongitude, siteLatitude);
+        if (!pointable(p))
+            continue;
         scene.satellites.push_back({p.trueBearing, double(p.elevation), int(i) == input.selected});
         if (p.elevation < 0)
             ++below;
+        else
+            ++above;
     }
-    std::snprintf(text, sizeof text, "地平线以上 %d 颗", int(input.rows.size()) - below);
+    std::snprintf(text, sizeof text, "地平线以上 %d 颗", above);
     std::string count = text;
     if (below > 0) {
         std::snprintf(text, sizeof text, "，地平线以下 %d 颗未画出", below);

@@ -116,8 +116,16 @@ TEST_F(BoxTest, HelpShowsItsWholeTextReadOnlyWrappedAndScrollable)
     ASSERT_NE(eight, std::string::npos);
     const std::size_t afterEight = rest.find("\r\n\r\n \n", eight + 1);
     ASSERT_NE(afterEight, std::string::npos);
+    const std::size_t nine = rest.find("\r\n\r\n \n九. ");
+    ASSERT_NE(nine, std::string::npos);
     const std::size_t ten = rest.find("\r\n\r\n \n十. ");
     ASSERT_NE(ten, std::string::npos);
+    // The sun: the shadow at the moment of alignment, the outages, where the
+    // view and the terminal give them.
+    const std::string sun = rest.substr(nine, ten + 2 - nine);
+    for (const char *word : {"影子", "日凌", "\"太阳\"", "0.6米", "--sun", "--outages"})
+        EXPECT_NE(sun.find(word), std::string::npos) << word;
+    EXPECT_EQ(sun.find("\r\n", 7), sun.size() - 2) << "paragraph nine is one paragraph";
     const std::string thanks = rest.substr(0, six), terms = rest.substr(six, seven + 2 - six),
                       dataFile = rest.substr(seven, eight + 2 - seven),
                       compass = rest.substr(eight, afterEight + 2 - eight), horizon = rest.substr(ten);

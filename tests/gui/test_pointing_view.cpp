@@ -192,6 +192,27 @@ TEST(PointingScene, SatelliteBeyondNinetyDegreesIsEastAndNotReceivable)
     }
 }
 
+// A longitude beyond any use gives no number to point at: such a satellite
+// is neither drawn in the sky nor counted, and selected it shows no angle.
+TEST(PointingScene, SatelliteWithoutFiniteAnglesIsNeitherDrawnNorCounted)
+{
+    PointingViewInput input;
+    input.siteLongitude = 116.4L;
+    input.siteLatitude = 39.9L;
+    input.decimalYear = 2026.5;
+    input.rows = {{"Huge", "1e4932"}, {"中星6A", "125"}};
+    for (const int selected : {0, 1}) {
+        input.selected = selected;
+        const PointingScene scene = BuildPointingScene(input);
+        EXPECT_EQ(scene.satellites.size(), 1u) << selected;
+        EXPECT_TRUE(Has(scene.skyLines, "地平线以上 1 颗")) << selected;
+        EXPECT_EQ(scene.receivable, selected == 1);
+        for (const auto *lines : {&scene.roseLines, &scene.elevationLines, &scene.feedLines})
+            for (const std::string &line : *lines)
+                EXPECT_EQ(line.find("nan"), std::string::npos) << line;
+    }
+}
+
 // A satellite of circular polarization needs no feed turn, whatever its
 // polarization angle: the shipped household satellites and the ones the user
 // marks; the table's angle is still shown.
