@@ -1368,6 +1368,7 @@ void RenderPointingScene(QPainter &painter, const PointingScene &scene, const QR
     canvas.setFont(DialogFont(nullptr, 9));
     canvas.resize(int(PointingDrawingWidth), int(PointingDrawingHeight));
     canvas.scene = scene;
+    canvas.obstacles = scene.obstacles;
     painter.save();
     painter.translate(target.topLeft());
     painter.scale(target.width() / PointingDrawingWidth, target.height() / PointingDrawingHeight);
