@@ -126,9 +126,8 @@ PrintDocument BuildPointingCard(const PointingCardInput &input)
 
         PrintPage &page = document.pages.emplace_back();
         page.blocks.push_back(Block(PrintBlock::Kind::Title, {row.entry.name}));
-        page.blocks.push_back(
-            Block(PrintBlock::Kind::Text, {"轨道位置：" + row.entry.longitude + " 度（东经为正）",
-                                           CardSiteLines(input.site, input.day).front()}));
+        page.blocks.push_back(Block(PrintBlock::Kind::Text, {"轨道位置：" + row.entry.longitude + " 度（东经为正）",
+                                                             CardSiteLines(input.site, input.day).front()}));
         const PointingScene drawn = scene.scene;
         page.blocks.push_back(std::move(scene));
         // The view's texts in print a reader can take in on a roof: the
