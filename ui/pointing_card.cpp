@@ -161,7 +161,7 @@ void PrintPointingCard()
 
     // The site of the table's results, as its summary names it.
     PrintSite &site = input.site;
-    site.city = CityText;
+    site.city = Location.city;
     site.longitude = ResultsSite.longitude;
     site.latitude = ResultsSite.latitude;
     site.declination =
@@ -234,9 +234,10 @@ int WritePointingCard(int argc, char **argv)
     if (std::optional<PrintRefusal> refusal = CheckPrintFile(dataFile))
         return refuse(refusal->chinese, refusal->english);
     SetDataFilePath(dataFile);
-    const std::vector<SatelliteEntry> entries = LoadDataFile();
+    LocationTexts file;
+    const std::vector<SatelliteEntry> entries = LoadDataFile(file);
     PointingCardInput input;
-    if (std::optional<PrintRefusal> refusal = ResolvePrintSite(request, input.site))
+    if (std::optional<PrintRefusal> refusal = ResolvePrintSite(request, file, input.site))
         return refuse(refusal->chinese, refusal->english);
     input.circularMarks = PointingCircularMarks();
     input.rows = ComputePrintRows(entries, input.site, input.circularMarks);
