@@ -95,5 +95,5 @@ int FindCardSatellite(const std::vector<PrintRow> &rows, double longitude)
 
 std::string CardFooter(const std::string &version, const std::string &dataFile)
 {
-    return "Quorvel " + version + " · 数据文件 " + dataFile + " · 磁偏角：WMM2025";
+    return "Quorvel " + version + " · 数据文件 " + dataFile + " · 磁偏角：WMM2025 · 太阳位置：ERFA（IAU SOFA）";
 }

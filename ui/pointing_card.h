@@ -20,6 +20,8 @@ struct PointingCardInput {
     std::vector<int> circularMarks; // as the pointing view keeps them
     HorizonProfile horizon;         // the site's obstacles
     double mountHeight = 0;         // the dish above the obstacles' foot, metres
+    double dishDiameter = 0.6;      // metres, for the sun outages
+    bool cBand = false;             // the dish receives C band rather than Ku band
     std::string footer;
 };
 
