@@ -4,6 +4,8 @@
 
 #include "angles/compass.h"
 #include "angles/dish_angles.h"
+#include "app/city_completer.h"
+#include "app/city_index.h"
 #include "app/failure_reasons.h"
 #include "app/message_text.h"
 #include "app/polarization_types.h"
@@ -169,6 +171,43 @@ bool HoldsNothing(const std::string &path)
     return true;
 }
 
+// The most candidates a refusal lists for a name that fits several places.
+constexpr std::size_t MaxCandidates = 10;
+
+// The places the city field's suggestions offer for a text that is no key:
+// by pinyin (haerbin, wlmq), by the beginning or any part of a name, and as
+// a qualified or shortened name (北京朝阳); one key per place, the likeliest
+// first.
+std::vector<std::string> PlacesForText(const std::string &path, const std::string &text)
+{
+    std::string bytes;
+    if (datafile::ReadWholeFile(path, bytes, nullptr, DataFileLimit) != datafile::ReadResult::Read)
+        return {};
+    const CityIndex index(bytes);
+    CityCompleter completer(index);
+    std::vector<int> chosen;
+    for (const CityMatch &match : completer.Complete(text)) {
+        bool seen = false;
+        for (const int key : chosen)
+            seen = seen || index.SamePlace(key, match.key);
+        if (!seen)
+            chosen.push_back(match.key);
+    }
+    std::vector<std::string> places;
+    for (const int key : chosen)
+        places.emplace_back(index.Name(key));
+    // A place whose name every other one extends is the one meant: wlmq
+    // and 乌鲁木 are 乌鲁木齐, not 乌鲁木齐县 or 乌鲁木齐新市区.
+    for (const std::string &place : places) {
+        bool extended = true;
+        for (const std::string &other : places)
+            extended = extended && other.compare(0, place.size(), place) == 0;
+        if (extended)
+            return {place};
+    }
+    return places;
+}
+
 // The site's two texts as the window would take them from its fields: from
 // --site, or the coordinates of the city (asked for, or saved in the file).
 // A saved city that the file does not know keeps the saved site.
@@ -193,12 +232,32 @@ std::optional<PrintRefusal> SiteTexts(const PrintRequest &request, std::string &
     if (request.byCity && (city.empty() || city.size() > CityFieldBytes))
         return PrintRefusal{"城市名应为 1 到 18 个字节（GBK，即最多 9 个汉字）",
                             "a city name has 1 to 18 bytes in GBK (at most 9 Chinese characters)"};
-    const bool found = !city.empty() && ReadCityCoordinates(city.c_str());
+    bool found = !city.empty() && ReadCityCoordinates(city.c_str());
+    if (request.byCity && !found) {
+        // What the city field's list would offer for the text: one place
+        // is the one meant; several are for the user to choose from.
+        const std::vector<std::string> places = PlacesForText(request.dataFile, city);
+        if (places.size() == 1) {
+            city = places[0];
+            found = ReadCityCoordinates(city.c_str());
+        } else if (places.empty()) {
+            return PrintRefusal{"数据文件的 [City] 部分没有城市“" + EscapeControls(city) + "”",
+                                "unknown city \"" + EscapeControls(city) +
+                                    "\": it is not in the data file's [City] section"};
+        } else {
+            std::string list;
+            for (std::size_t i = 0; i < places.size() && i < MaxCandidates; ++i)
+                list += (i ? "、" : "") + EscapeControls(places[i]);
+            const std::string more = places.size() > MaxCandidates ? "……" : "";
+            std::string english = list;
+            for (std::size_t at = 0; (at = english.find("、", at)) != std::string::npos;)
+                english.replace(at, 2, ", ");
+            return PrintRefusal{"“" + EscapeControls(city) + "”可以指几个地方：" + list + more + "；请写得更确切些",
+                                "\"" + EscapeControls(city) + "\" fits several places: " + english +
+                                    (more.empty() ? "" : ", ...") + "; give a fuller name"};
+        }
+    }
     cityFound = found;
-    if (request.byCity && !found)
-        return PrintRefusal{"数据文件的 [City] 部分没有城市“" + EscapeControls(city) + "”",
-                            "unknown city \"" + EscapeControls(city) +
-                                "\": it is not in the data file's [City] section"};
     longitude = LongitudeText;
     latitude = LatitudeText;
     city = CutGbk(city, CityFieldBytes);
