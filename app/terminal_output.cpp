@@ -211,8 +211,8 @@ std::vector<std::string> PlacesForText(const std::string &path, const std::strin
 // The site's two texts as the window would take them from its fields: from
 // --site, or the coordinates of the city (asked for, or saved in the file).
 // A saved city that the file does not know keeps the saved site.
-std::optional<PrintRefusal> SiteTexts(const PrintRequest &request, std::string &city, bool &cityFound,
-                                      std::string &longitude, std::string &latitude)
+std::optional<PrintRefusal> SiteTexts(const PrintRequest &request, const LocationTexts &file, std::string &city,
+                                      bool &cityFound, std::string &longitude, std::string &latitude)
 {
     if (request.bySite) {
         const std::size_t comma = request.site.find(',');
@@ -228,18 +228,19 @@ std::optional<PrintRefusal> SiteTexts(const PrintRequest &request, std::string &
                                     EchoArgument(request.site) + "\")"};
         return std::nullopt;
     }
-    city = request.byCity ? request.city : std::string(CityText);
+    city = request.byCity ? request.city : std::string(file.city);
     if (request.byCity && (city.empty() || city.size() > CityFieldBytes))
         return PrintRefusal{"城市名应为 1 到 18 个字节（GBK，即最多 9 个汉字）",
                             "a city name has 1 to 18 bytes in GBK (at most 9 Chinese characters)"};
-    bool found = !city.empty() && ReadCityCoordinates(city.c_str());
+    LocationTexts coordinates = file;
+    bool found = !city.empty() && ReadCityCoordinates(city.c_str(), coordinates);
     if (request.byCity && !found) {
         // What the city field's list would offer for the text: one place
         // is the one meant; several are for the user to choose from.
         const std::vector<std::string> places = PlacesForText(request.dataFile, city);
         if (places.size() == 1) {
             city = places[0];
-            found = ReadCityCoordinates(city.c_str());
+            found = ReadCityCoordinates(city.c_str(), coordinates);
         } else if (places.empty()) {
             return PrintRefusal{"数据文件的 [City] 部分没有城市“" + EscapeControls(city) + "”",
                                 "unknown city \"" + EscapeControls(city) +
@@ -258,8 +259,8 @@ std::optional<PrintRefusal> SiteTexts(const PrintRequest &request, std::string &
         }
     }
     cityFound = found;
-    longitude = LongitudeText;
-    latitude = LatitudeText;
+    longitude = coordinates.longitude;
+    latitude = coordinates.latitude;
     city = CutGbk(city, CityFieldBytes);
     return std::nullopt;
 }
@@ -292,11 +293,11 @@ std::optional<PrintRefusal> CheckPrintFile(const std::string &path)
     return UnreadableFile(path, problem);
 }
 
-std::optional<PrintRefusal> ResolvePrintSite(const PrintRequest &request, PrintSite &site)
+std::optional<PrintRefusal> ResolvePrintSite(const PrintRequest &request, const LocationTexts &file, PrintSite &site)
 {
     std::string city, longitude, latitude;
     bool cityFound = false;
-    if (std::optional<PrintRefusal> refusal = SiteTexts(request, city, cityFound, longitude, latitude))
+    if (std::optional<PrintRefusal> refusal = SiteTexts(request, file, city, cityFound, longitude, latitude))
         return refusal;
     std::vector<char> longitudeText(longitude.begin(), longitude.end()), latitudeText(latitude.begin(), latitude.end());
     longitudeText.push_back('\0');
@@ -518,7 +519,8 @@ int PrintResults(const PrintRequest &request, std::string &output, std::string &
     if (std::optional<PrintRefusal> refusal = CheckPrintFile(request.dataFile))
         return refuse(*refusal);
     SetDataFilePath(request.dataFile);
-    const std::vector<SatelliteEntry> entries = LoadDataFile();
+    LocationTexts file;
+    const std::vector<SatelliteEntry> entries = LoadDataFile(file);
     // A file that is there but was not read (too large, unreadable, a
     // kernel file that grows as it is read) gives no answer: the window's
     // empty start would be taken for one.
@@ -532,7 +534,7 @@ int PrintResults(const PrintRequest &request, std::string &output, std::string &
                               request.gbk);
     }
     PrintSite site;
-    if (std::optional<PrintRefusal> refusal = ResolvePrintSite(request, site))
+    if (std::optional<PrintRefusal> refusal = ResolvePrintSite(request, file, site))
         return refuse(*refusal);
     // The text table gives no declination, so it needs no word on its date.
     if (!site.modelCovers && request.format != OutputFormat::Text)

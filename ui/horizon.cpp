@@ -41,7 +41,8 @@ void NoteHorizonSite()
 {
     State.longitude = SiteLongitude;
     State.latitude = SiteLatitude;
-    State.site = HorizonSiteKey(LocationIsCity() ? std::string(CityText) : std::string(), SiteLongitude, SiteLatitude);
+    State.site =
+        HorizonSiteKey(LocationIsCity() ? std::string(Location.city) : std::string(), SiteLongitude, SiteLatitude);
     const HorizonParse stored = ParseHorizonProfile(PointingHorizonText(State.site));
     // A setting that does not read as a profile (edited by hand) counts as
     // none, and stays as it is until the user draws a new one.

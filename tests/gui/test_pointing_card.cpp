@@ -81,7 +81,7 @@ TEST(PointingCardDocument, PagesTablesAndScenesGoIntoAPdf)
     PrintRequest request;
     request.bySite = true;
     request.site = "116.4,39.9";
-    ASSERT_FALSE(ResolvePrintSite(request, input.site).has_value());
+    ASSERT_FALSE(ResolvePrintSite(request, LocationTexts{}, input.site).has_value());
     std::vector<SatelliteEntry> entries;
     for (int i = 0; i < 70; ++i)
         entries.push_back({std::to_string(60 + i), "卫星" + std::to_string(i)});
