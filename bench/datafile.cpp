@@ -12,7 +12,9 @@
 //   BM_ReadCityCoordinates over BM_ReadFileBytes: the same for the lookups
 //   that follow, on the section's index.
 //   BM_SaveDataFile over BM_ReplaceFileBytes (same arguments): what a save
-//   costs against writing the same bytes to a new file renamed over the old.
+//   costs against writing the same bytes to a new file renamed over the old;
+//   aim: at most 2.5 at 10,000 satellites, on tmpfs (QUORVEL_BENCH_DIR=/dev/shm)
+//   as on a disk's file system (QUORVEL_BENCH_DIR naming a folder on it).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>

@@ -186,7 +186,7 @@ void BM_ComputeDishAngles(benchmark::State &state)
 }
 
 // A table's rows: the site's terms computed once, then one satellite after
-// another.
+// another; aim: at most 500 ns a row (the bits stay those of the formula).
 void BM_ComputeDishAnglesWithSiteTerms(benchmark::State &state)
 {
     BeijingAndOneSatellite v = UseBeijingAndOneSatellite();

@@ -4,7 +4,7 @@
 //   hyperfine -N -w 3 'build/bench/bench_process_core_app data/Satellite.ini'
 //                     'build/ui/quorvel --print --file data/Satellite.ini'
 // with neither DISPLAY nor QT_QPA_PLATFORM set; the print must stay within
-// 1.3 times the baseline and load no platform plugin and no fonts.
+// 1.1 times the baseline and load no platform plugin and no fonts.
 #include <QCoreApplication>
 #include <QFile>
 

@@ -6,7 +6,12 @@
 //   SortRowsByLongitude over BaselineSortRowsWithStrtold: what the table's
 //   sort costs (cells read through the list's messages, the program's own
 //   conversion, the list's reordering under the view) against that plain
-//   sort of the same rows.
+//   sort of the same rows; aim: at most 1.5 at 100,000 rows.
+//   SortRowsByName over BaselineSortRowsByCollationKey: the same for the
+//   names, the baseline capturing each name's collation key (QCollator, the
+//   user's locale, case ignored) once.
+//   Growth: each side's time at 100,000 rows over its own at 10,000; the
+//   table's growth over the baseline's should stay within 1.1.
 #include "core/field_limits.h"
 #include "platform/list_control.h"
 #include "platform/window_system.h"
@@ -14,6 +19,10 @@
 #include "ui/main_dialog.h"
 #include "ui/sorting.h"
 #include "ui_bench_main.h"
+
+#include <QCollator>
+#include <QLocale>
+#include <QString>
 
 #include <algorithm>
 #include <cstdio>
@@ -119,6 +128,44 @@ void BaselineSortRowsWithStrtold(benchmark::State &state)
     }
 }
 BENCHMARK(BaselineSortRowsWithStrtold)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The names' baseline: the same rows, each name's collation key made once
+// from its text (the names are ASCII, so the bytes are the text), a stable
+// sort on the keys and the rows moved into place.
+void BaselineSortRowsByCollationKey(benchmark::State &state)
+{
+    std::vector<Row> rows = MakeRows(int(state.range(0)));
+    std::mt19937 random(777);
+    using Cells = std::vector<std::string>;
+    std::vector<Cells> table(rows.size()), moved;
+    QCollator collator(QLocale::system());
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::vector<QCollatorSortKey> keys;
+    std::vector<int> order(rows.size());
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::shuffle(rows.begin(), rows.end(), random);
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            table[i] = {rows[i].name, rows[i].longitude, rows[i].elevation, "", ""};
+        state.ResumeTiming();
+        keys.clear();
+        keys.reserve(table.size());
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            keys.push_back(collator.sortKey(QString::fromLatin1(table[i][0])));
+            order[i] = int(i);
+        }
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            return keys[std::size_t(a)].compare(keys[std::size_t(b)]) < 0;
+        });
+        moved.clear();
+        moved.reserve(table.size());
+        for (int k : order)
+            moved.push_back(std::move(table[std::size_t(k)]));
+        table.swap(moved);
+        benchmark::DoNotOptimize(table.data());
+    }
+}
+BENCHMARK(BaselineSortRowsByCollationKey)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

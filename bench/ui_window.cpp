@@ -1,11 +1,14 @@
 // The main window's speed, on the offscreen platform:
-// - start-up of the whole program to its first painted window with the
+// - start-up of the window's code to its first painted window with the
 //   shipped data file, beside a program that shows an empty Qt dialog (each
 //   a fresh process: this program started again in a child mode); and beside
 //   a dialog with one Chinese label in the program's font, which pays for
-//   loading the fonts as any window with text does;
+//   loading the fonts as any window with text does (the whole program, as
+//   the desktop starts it, is timed against process_table_dialog.cpp);
 // - RefreshResults over 1,000 rows and more, beside computing the same rows
-//   into plain arrays;
+//   into plain arrays (RefreshResultsRows over BaselineComputeRowsIntoArrays:
+//   what putting the results into the table adds to computing them; aim: at
+//   most 1.15 at 1,000 rows);
 // - one Chinese character typed into the city field, which looks the city
 //   up, beside reading the data file's bytes once.
 #include "platform/qt_bridge.h"

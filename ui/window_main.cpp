@@ -5,6 +5,9 @@
 //   quorvel-window [DATA_FILE]
 //   quorvel-window --refused REASON DATA_FILE
 //   quorvel-window --card OUT DATA_FILE SITE DATE SATELLITE...
+// For measuring start-up only: with QUORVEL_MEASURE_EXIT_AT_FIRST_PAINT=1 in
+// the environment the program ends (status 0, nothing saved) right after its
+// main window has been painted for the first time.
 #include "app/failure_reasons.h"
 #include "datafile/datafile.h"
 #include "datafile/text_encoding.h"
@@ -14,6 +17,8 @@
 #include "ui/pointing_card.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QWidget>
 
 #include <clocale>
 #include <cstdio>
@@ -57,6 +62,19 @@ int TellRefusedFolder(int reason, const char *path)
     return 2;
 }
 
+// Ends the process right after the first paint of a top-level window (the
+// main window is the first one shown), for timing start-up from outside.
+class ExitAfterFirstPaint : public QObject {
+public:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            if (auto *w = qobject_cast<QWidget *>(object); w && w->isWindow())
+                QMetaObject::invokeMethod(qApp, [] { std::_Exit(0); }, Qt::QueuedConnection);
+        return false;
+    }
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -83,6 +101,10 @@ int main(int argc, char **argv)
     char *arguments[] = {argv[0], nullptr};
     QApplication application(argumentCount, arguments);
     QGuiApplication::setDesktopFileName(QStringLiteral("quorvel"));
+    ExitAfterFirstPaint exitAfterFirstPaint;
+    const char *measure = std::getenv("QUORVEL_MEASURE_EXIT_AT_FIRST_PAINT");
+    if (!refused && measure && std::strcmp(measure, "1") == 0)
+        application.installEventFilter(&exitAfterFirstPaint);
 
     InstallResources(ProgramResources());
     InitCommonControls();

@@ -1,0 +1,76 @@
+// The baseline for the window's start-up, measured as whole processes side
+// by side: a plain Qt dialog holding a QTableWidget of 100 rows of Chinese
+// text in the program's font, which exits right after its first paint. The
+// program is timed the way the desktop entry starts it (quorvel with no
+// arguments, which execs the window program), with the user's data copy in
+// a temporary HOME made by a first, unmeasured start, and with
+// QUORVEL_MEASURE_EXIT_AT_FIRST_PAINT=1, which makes the window program end
+// right after its main window's first paint (for measurement only). Under
+// one Xvfb display, for example:
+//   export HOME=$(mktemp -d) XDG_CONFIG_HOME= XDG_DATA_HOME=
+//   export QUORVEL_MEASURE_EXIT_AT_FIRST_PAINT=1
+//   build/ui/quorvel                                   # makes the copy
+//   hyperfine -N -w 3 -r 30 build/bench/bench_process_table_dialog build/ui/quorvel
+//   /usr/bin/time -f '%e s %M KB' build/ui/quorvel     # peak memory, likewise
+//   quorvel over bench_process_table_dialog: what the program's start-up to
+//   its first painted window costs against a window of the same kind and
+//   size doing nothing of its own; aim: at most 1.1 in wall time and in peak
+//   memory.
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QFont>
+#include <QHeaderView>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <cstdlib>
+
+namespace {
+
+// Ends the process once a top-level window has been painted.
+class ExitAtFirstPaint : public QObject {
+public:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            if (auto *w = qobject_cast<QWidget *>(object); w && w->isWindow())
+                QMetaObject::invokeMethod(qApp, [] { std::_Exit(0); }, Qt::QueuedConnection);
+        return false;
+    }
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication application(argc, argv);
+    // The program's dialog font: the same families, size and hinting.
+    QFont font;
+    font.setFamilies({QStringLiteral("WenQuanYi Zen Hei Mono"), QStringLiteral("WenQuanYi Zen Hei"),
+                      QStringLiteral("Noto Sans Mono CJK SC"), QStringLiteral("Noto Sans CJK SC")});
+    font.setPointSize(9);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    QApplication::setFont(font);
+
+    ExitAtFirstPaint watch;
+    application.installEventFilter(&watch);
+
+    QDialog dialog;
+    dialog.setWindowTitle(QString::fromUtf16(u"\u536B\u661F\u5929\u7EBF"));
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *table = new QTableWidget(100, 4, &dialog);
+    table->setHorizontalHeaderLabels({QString::fromUtf16(u"\u536B\u661F\u540D\u79F0"),
+                                      QString::fromUtf16(u"\u4EF0\u89D2"), QString::fromUtf16(u"\u65B9\u4F4D\u89D2"),
+                                      QString::fromUtf16(u"\u6781\u5316\u89D2")});
+    for (int row = 0; row < 100; ++row) {
+        table->setItem(row, 0, new QTableWidgetItem(QString::fromUtf16(u"\u4E2D\u661F%1\u53F7").arg(row)));
+        table->setItem(row, 1, new QTableWidgetItem(QString::fromUtf16(u"\u4EF0\u89D2 %1.5").arg(row % 90)));
+        table->setItem(row, 2, new QTableWidgetItem(QString::fromUtf16(u"\u5357\u504F\u897F %1.2").arg(row)));
+        table->setItem(row, 3, new QTableWidgetItem(QString::fromUtf16(u"\u987A\u65F6\u9488 %1.0").arg(row % 45)));
+    }
+    layout->addWidget(table);
+    dialog.resize(640, 480);
+    dialog.show();
+    return application.exec();
+}
