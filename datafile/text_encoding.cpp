@@ -102,6 +102,27 @@ struct Converter {
         if (cd != reinterpret_cast<iconv_t>(-1))
             iconv_close(cd);
     }
+    // Converts a run of two-byte characters, each at most three bytes of
+    // UTF-8, as a whole; or appends nothing and returns false.
+    bool ConvertRun(std::string_view in, std::string &out) const
+    {
+        if (cd == reinterpret_cast<iconv_t>(-1))
+            return false;
+        const std::size_t before = out.size();
+        out.resize(before + in.size() / 2 * 3);
+        char *src = const_cast<char *>(in.data());
+        std::size_t srcLeft = in.size();
+        char *dst = out.data() + before;
+        std::size_t dstLeft = out.size() - before;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) == static_cast<std::size_t>(-1) || srcLeft != 0) {
+            out.resize(before);
+            return false;
+        }
+        out.resize(std::size_t(dst - out.data()));
+        return true;
+    }
+
     // Converts the whole input or appends nothing and returns false.
     bool Convert(std::string_view in, std::string &out) const
     {
@@ -219,17 +240,44 @@ std::string Utf8ToGbk(std::string_view text)
     return out;
 }
 
+// The end of the run of two-byte GBK characters (a lead byte, then a trail
+// byte of 40 to FE but 7F) that starts at i.
+std::size_t GbkPairRunEnd(std::string_view text, std::size_t i)
+{
+    while (i + 1 < text.size() && IsGbkLeadByte(Byte(text, i)) && Byte(text, i + 1) >= 0x40 &&
+           Byte(text, i + 1) <= 0xFE && Byte(text, i + 1) != 0x7F)
+        i += 2;
+    return i;
+}
+
 std::string GbkToUtf8(std::string_view text)
 {
     std::string out;
     out.reserve(text.size() + text.size() / 2);
     std::size_t i = 0;
+    // Where a run of two-byte characters that failed as a whole ends: up
+    // to there, each character is converted on its own.
+    std::size_t oneByOneUntil = 0;
     while (i < text.size()) {
         const std::size_t asciiEnd = SkipAscii(text, i);
         out.append(text, i, asciiEnd - i);
         i = asciiEnd;
         if (i == text.size())
             break;
+        // A run of two-byte characters goes to the converter at once, which
+        // gives what converting them one by one gives: the encoding keeps no
+        // state from one character to the next. A run with any character the
+        // converter refuses goes one by one, as below.
+        if (i >= oneByOneUntil) {
+            const std::size_t runEnd = GbkPairRunEnd(text, i);
+            if (runEnd > i + 2) {
+                if (Conversion(Direction::GbkToUtf8).ConvertRun(text.substr(i, runEnd - i), out)) {
+                    i = runEnd;
+                    continue;
+                }
+                oneByOneUntil = runEnd;
+            }
+        }
         const unsigned char b = Byte(text, i);
         std::size_t n = 0;
         if (b == 0x80) {

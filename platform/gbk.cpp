@@ -85,8 +85,12 @@ QString GbkToUnicode(std::string_view bytes)
     while (i < n) {
         const unsigned char c = b[i];
         if (c < 0x80) {
-            out.append(QChar(c));
-            ++i;
+            // ASCII reads as Latin-1 does; a run of it is appended at once.
+            std::size_t j = i + 1;
+            while (j < n && b[j] < 0x80)
+                ++j;
+            out.append(QLatin1StringView(bytes.data() + i, qsizetype(j - i)));
+            i = j;
         } else if (c == 0x80) {
             out.append(QChar(0x20AC));
             ++i;

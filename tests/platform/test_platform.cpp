@@ -161,6 +161,27 @@ TEST(GbkConversion, LoneAndInvalidBytesBecomeOneMarkEach)
     EXPECT_EQ(GbkCutPoint("\xFF\xB1\xB1", 2), 1u);
 }
 
+// A text decodes as its characters do one by one, however ASCII, two-byte
+// characters and invalid bytes are mixed (runs of either are taken at once).
+TEST(GbkConversion, MixedTextDecodesAsItsCharactersDo)
+{
+    const char *const pieces[] = {"a", "7", " ", "\x7F", "\xB1\xB1", "\xBE\xA9", "\x81\x40",
+                                  "\xAA\xA1", "\x80", "\xFF", "\xB1\x7F"};
+    unsigned state = 26;
+    for (int round = 0; round < 300; ++round) {
+        std::string text;
+        QString expected;
+        const int length = 1 + round % 23;
+        for (int k = 0; k < length; ++k) {
+            state = state * 1103515245u + 12345u;
+            const char *piece = pieces[(state >> 16) % std::size(pieces)];
+            text += piece;
+            expected += GbkToUnicode(piece);
+        }
+        ASSERT_EQ(GbkToUnicode(text), expected) << "round " << round;
+    }
+}
+
 // Whichever tables do the work, every character converts as Qt's GBK
 // converter does: each two-byte code, alone and inside a run of known codes
 // (the user-defined areas are unknown to some tables), and every character of
