@@ -215,8 +215,8 @@ std::vector<std::string> PlacesForText(const std::string &path, const std::strin
 // The site's two texts as the window would take them from its fields: from
 // --site, or the coordinates of the city (asked for, or saved in the file).
 // A saved city that the file does not know keeps the saved site.
-std::optional<PrintRefusal> SiteTexts(const PrintRequest &request, std::string &city, bool &cityFound,
-                                      std::string &longitude, std::string &latitude)
+std::optional<PrintRefusal> SiteTexts(const PrintRequest &request, const LocationTexts &file, std::string &city,
+                                      bool &cityFound, std::string &longitude, std::string &latitude)
 {
     if (request.bySite) {
         const std::size_t comma = request.site.find(',');
@@ -232,18 +232,19 @@ std::optional<PrintRefusal> SiteTexts(const PrintRequest &request, std::string &
                                     EchoArgument(request.site) + "\")"};
         return std::nullopt;
     }
-    city = request.byCity ? request.city : std::string(CityText);
+    city = request.byCity ? request.city : std::string(file.city);
     if (request.byCity && (city.empty() || city.size() > CityFieldBytes))
         return PrintRefusal{"城市名应为 1 到 18 个字节（GBK，即最多 9 个汉字）",
                             "a city name has 1 to 18 bytes in GBK (at most 9 Chinese characters)"};
-    bool found = !city.empty() && ReadCityCoordinates(city.c_str());
+    LocationTexts coordinates = file;
+    bool found = !city.empty() && ReadCityCoordinates(city.c_str(), coordinates);
     if (request.byCity && !found) {
         // What the city field's list would offer for the text: one place
         // is the one meant; several are for the user to choose from.
         const std::vector<std::string> places = PlacesForText(request.dataFile, city);
         if (places.size() == 1) {
             city = places[0];
-            found = ReadCityCoordinates(city.c_str());
+            found = ReadCityCoordinates(city.c_str(), coordinates);
         } else if (places.empty()) {
             return PrintRefusal{"数据文件的 [City] 部分没有城市“" + EscapeControls(city) + "”",
                                 "unknown city \"" + EscapeControls(city) +
@@ -262,8 +263,8 @@ std::optional<PrintRefusal> SiteTexts(const PrintRequest &request, std::string &
         }
     }
     cityFound = found;
-    longitude = LongitudeText;
-    latitude = LatitudeText;
+    longitude = coordinates.longitude;
+    latitude = coordinates.latitude;
     city = CutGbk(city, CityFieldBytes);
     return std::nullopt;
 }
@@ -296,11 +297,11 @@ std::optional<PrintRefusal> CheckPrintFile(const std::string &path, bool sites)
     return UnreadableFile(path, problem, sites);
 }
 
-std::optional<PrintRefusal> ResolvePrintSite(const PrintRequest &request, PrintSite &site)
+std::optional<PrintRefusal> ResolvePrintSite(const PrintRequest &request, const LocationTexts &file, PrintSite &site)
 {
     std::string city, longitude, latitude;
     bool cityFound = false;
-    if (std::optional<PrintRefusal> refusal = SiteTexts(request, city, cityFound, longitude, latitude))
+    if (std::optional<PrintRefusal> refusal = SiteTexts(request, file, city, cityFound, longitude, latitude))
         return refusal;
     std::vector<char> longitudeText(longitude.begin(), longitude.end()), latitudeText(latitude.begin(), latitude.end());
     longitudeText.push_back('\0');
@@ -455,20 +456,20 @@ std::string WriteCsvTable(const PrintSite &site, const std::vector<PrintRow> &ro
 {
     const char *eol = gbk ? "\r\n" : "\n";
     std::string csv =
-        std::string("longitude,name,elevation,azimuth,bearing,compass,declination,polarization,circular,blocked") +
-        (sun.moments ? ",sun" : "") + (sun.outages ? ",outages" : "") + eol;
+        std::string("longitude,name,elevation,azimuth,bearing,compass,declination,polarization,circular") +
+        (sun.moments ? ",sun" : "") + (sun.outages ? ",outages" : "") + ",blocked" + eol;
     for (const PrintRow &r : rows) {
         csv += FormatValue(r.longitude) + "," + CsvField(ForTerminal(EscapeControls(r.entry.name), gbk)) + "," +
                NumberOrEmpty(r.elevation) + "," + CsvField(ForTerminal(EscapeControls(r.azimuth), gbk)) + "," +
                FormatDegrees(r.bearing) + "," + FiniteTenths(r.compass) + "," + FiniteTenths(site.declination) + "," +
-               NumberOrEmpty(r.polarization) + "," + (r.circular ? "true" : "false") + "," +
-               (r.blocked ? "true" : "false");
+               NumberOrEmpty(r.polarization) + "," + (r.circular ? "true" : "false");
         // Several moments or spans share one field, a space apart.
         if (sun.moments)
             csv += "," + Moments(r.sunMoments, " ", false);
         if (sun.outages)
             csv += "," + CsvOutages(r.outages);
-        csv += eol;
+        // Whether the horizon profile hides it stays the last column.
+        csv += std::string(",") + (r.blocked ? "true" : "false") + eol;
     }
     return csv;
 }
@@ -513,13 +514,13 @@ namespace {
 
 // Checks and reads the data file of a request: its satellites, or why there
 // is no answer. warning receives a note on a file that holds nothing.
-std::optional<PrintRefusal> LoadPrintFile(const PrintRequest &request, std::vector<SatelliteEntry> &entries,
-                                          std::string &warning)
+std::optional<PrintRefusal> LoadPrintFile(const PrintRequest &request, LocationTexts &file,
+                                          std::vector<SatelliteEntry> &entries, std::string &warning)
 {
     if (std::optional<PrintRefusal> refusal = CheckPrintFile(request.dataFile))
         return refusal;
     SetDataFilePath(request.dataFile);
-    entries = LoadDataFile();
+    entries = LoadDataFile(file);
     // A file that is there but was not read (too large, unreadable, a
     // kernel file that grows as it is read) gives no answer: the window's
     // empty start would be taken for one.
@@ -593,8 +594,9 @@ std::optional<PrintRefusal> ReadPrintSites(const std::string &path, std::vector<
 // Each site of the sites file, one after another: the text tables apart by
 // an empty line, one CSV with the site's name in front of every row, or one
 // JSON list of the sites' documents.
-std::optional<PrintRefusal> AnswerSites(const PrintRequest &request, const std::vector<SatelliteEntry> &entries,
-                                        std::string &output, std::string &warning)
+std::optional<PrintRefusal> AnswerSites(const PrintRequest &request, const LocationTexts &file,
+                                        const std::vector<SatelliteEntry> &entries, std::string &output,
+                                        std::string &warning)
 {
     std::vector<SiteLine> sites;
     if (std::optional<PrintRefusal> refusal = ReadPrintSites(request.sitesFile, sites))
@@ -608,7 +610,7 @@ std::optional<PrintRefusal> AnswerSites(const PrintRequest &request, const std::
         const SiteLine &line = sites[i];
         one.site = line.longitude + "," + line.latitude;
         PrintSite site;
-        if (std::optional<PrintRefusal> refusal = ResolvePrintSite(one, site)) {
+        if (std::optional<PrintRefusal> refusal = ResolvePrintSite(one, file, site)) {
             const std::string number = std::to_string(line.line);
             return PrintRefusal{"地点文件第 " + number + " 行：" + refusal->chinese,
                                 "line " + number + " of the sites file: " + refusal->english};
@@ -657,16 +659,17 @@ int PrintResults(const PrintRequest &request, std::string &output, std::string &
         error = ForTerminal("quorvel: " + refusal.chinese + "\nquorvel: " + refusal.english + "\n", request.gbk);
         return PrintFailed;
     };
+    LocationTexts file;
     std::vector<SatelliteEntry> entries;
-    if (std::optional<PrintRefusal> refusal = LoadPrintFile(request, entries, warning))
+    if (std::optional<PrintRefusal> refusal = LoadPrintFile(request, file, entries, warning))
         return refuse(*refusal);
     if (!request.sitesFile.empty()) {
-        if (std::optional<PrintRefusal> refusal = AnswerSites(request, entries, output, warning))
+        if (std::optional<PrintRefusal> refusal = AnswerSites(request, file, entries, output, warning))
             return refuse(*refusal);
         return 0;
     }
     PrintSite site;
-    if (std::optional<PrintRefusal> refusal = ResolvePrintSite(request, site))
+    if (std::optional<PrintRefusal> refusal = ResolvePrintSite(request, file, site))
         return refuse(*refusal);
     warning += ModelWarning(request, site);
     output = WriteTable(request, site, SiteRows(request, site, entries));

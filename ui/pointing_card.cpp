@@ -126,9 +126,8 @@ PrintDocument BuildPointingCard(const PointingCardInput &input)
 
         PrintPage &page = document.pages.emplace_back();
         page.blocks.push_back(Block(PrintBlock::Kind::Title, {row.entry.name}));
-        page.blocks.push_back(
-            Block(PrintBlock::Kind::Text, {"轨道位置：" + row.entry.longitude + " 度（东经为正）",
-                                           CardSiteLines(input.site, input.day).front()}));
+        page.blocks.push_back(Block(PrintBlock::Kind::Text, {"轨道位置：" + row.entry.longitude + " 度（东经为正）",
+                                                             CardSiteLines(input.site, input.day).front()}));
         const PointingScene drawn = scene.scene;
         page.blocks.push_back(std::move(scene));
         // The view's texts in print a reader can take in on a roof: the
@@ -162,7 +161,7 @@ void PrintPointingCard()
 
     // The site of the table's results, as its summary names it.
     PrintSite &site = input.site;
-    site.city = CityText;
+    site.city = Location.city;
     site.longitude = ResultsSite.longitude;
     site.latitude = ResultsSite.latitude;
     site.declination =
@@ -235,9 +234,10 @@ int WritePointingCard(int argc, char **argv)
     if (std::optional<PrintRefusal> refusal = CheckPrintFile(dataFile))
         return refuse(refusal->chinese, refusal->english);
     SetDataFilePath(dataFile);
-    const std::vector<SatelliteEntry> entries = LoadDataFile();
+    LocationTexts file;
+    const std::vector<SatelliteEntry> entries = LoadDataFile(file);
     PointingCardInput input;
-    if (std::optional<PrintRefusal> refusal = ResolvePrintSite(request, input.site))
+    if (std::optional<PrintRefusal> refusal = ResolvePrintSite(request, file, input.site))
         return refuse(refusal->chinese, refusal->english);
     input.circularMarks = PointingCircularMarks();
     input.rows = ComputePrintRows(entries, input.site, input.circularMarks);
