@@ -452,20 +452,20 @@ std::string WriteCsvTable(const PrintSite &site, const std::vector<PrintRow> &ro
 {
     const char *eol = gbk ? "\r\n" : "\n";
     std::string csv =
-        std::string("longitude,name,elevation,azimuth,bearing,compass,declination,polarization,circular,blocked") +
-        (sun.moments ? ",sun" : "") + (sun.outages ? ",outages" : "") + eol;
+        std::string("longitude,name,elevation,azimuth,bearing,compass,declination,polarization,circular") +
+        (sun.moments ? ",sun" : "") + (sun.outages ? ",outages" : "") + ",blocked" + eol;
     for (const PrintRow &r : rows) {
         csv += FormatValue(r.longitude) + "," + CsvField(ForTerminal(EscapeControls(r.entry.name), gbk)) + "," +
                NumberOrEmpty(r.elevation) + "," + CsvField(ForTerminal(EscapeControls(r.azimuth), gbk)) + "," +
                FormatDegrees(r.bearing) + "," + FiniteTenths(r.compass) + "," + FiniteTenths(site.declination) + "," +
-               NumberOrEmpty(r.polarization) + "," + (r.circular ? "true" : "false") + "," +
-               (r.blocked ? "true" : "false");
+               NumberOrEmpty(r.polarization) + "," + (r.circular ? "true" : "false");
         // Several moments or spans share one field, a space apart.
         if (sun.moments)
             csv += "," + Moments(r.sunMoments, " ", false);
         if (sun.outages)
             csv += "," + CsvOutages(r.outages);
-        csv += eol;
+        // Whether the horizon profile hides it stays the last column.
+        csv += std::string(",") + (r.blocked ? "true" : "false") + eol;
     }
     return csv;
 }

@@ -828,6 +828,7 @@ struct PointingWindowObject {
     QDoubleSpinBox *diameter = nullptr;
     QComboBox *band = nullptr;
     QTabWidget *side = nullptr; // the horizon's page and the sun's
+    QPushButton *print = nullptr; // shown once the program gives it a command
     PointingSceneProc sceneNeeded = nullptr;
     bool requested = false; // a call of sceneNeeded is on its way
     PointingHorizonProcs horizonProcs;
@@ -1131,11 +1132,15 @@ HPOINTING OpenPointingWindow(HWND owner, PointingSceneProc sceneNeeded)
     object->circular->setToolTip(QStringLiteral(u"圆极化卫星的馈源不用转；选中后记在本用户的设置里"));
     object->circular->setEnabled(false);
 
+    object->print = new QPushButton(QStringLiteral(u"打印指向卡(&P)..."), window);
+    object->print->hide();
+
     auto *row = new QHBoxLayout;
     row->addWidget(label);
     row->addWidget(object->offset);
     row->addWidget(note, 1);
     row->addWidget(object->circular);
+    row->addWidget(object->print);
     // The horizon's editing and the sun section share the side, a page
     // each, so that the window keeps the height of its drawings.
     auto *side = new QTabWidget(window);
@@ -1375,3 +1380,14 @@ void RenderPointingScene(QPainter &painter, const PointingScene &scene, const QR
     canvas.render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
     painter.restore();
 }
+
+void SetPointingPrintCommand(HPOINTING window, void (*command)())
+{
+    if (!window || !window->print)
+        return;
+    QObject::disconnect(window->print, &QPushButton::clicked, nullptr, nullptr);
+    QObject::connect(window->print, &QPushButton::clicked, window->print, [command] { command(); });
+    window->print->show();
+}
+
+QPushButton *PointingPrintButton(HPOINTING window) { return window ? window->print : nullptr; }

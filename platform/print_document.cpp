@@ -147,9 +147,8 @@ private:
         std::vector<double> widths(columns, 0);
         for (std::size_t r = 0; r < block.rows.size(); ++r)
             for (std::size_t c = 0; c < block.rows[r].size(); ++c)
-                widths[c] = std::max(widths[c], (r == 0 ? boldMetrics : metrics)
-                                                        .horizontalAdvance(GbkToUnicode(block.rows[r][c])) +
-                                                    10);
+                widths[c] = std::max(
+                    widths[c], (r == 0 ? boldMetrics : metrics).horizontalAdvance(GbkToUnicode(block.rows[r][c])) + 10);
         double total = 0;
         for (double w : widths)
             total += w;
@@ -202,9 +201,9 @@ private:
         for (std::size_t c = 0; c < columns.size(); ++c) {
             double sum = 0;
             for (const PrintBlock::Line &line : columns[c]) {
-                const QRectF need = (line.bold ? boldMetrics : metrics)
-                                        .boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap,
-                                                      GbkToUnicode(line.text));
+                const QRectF need =
+                    (line.bold ? boldMetrics : metrics)
+                        .boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, GbkToUnicode(line.text));
                 const double lines = std::max(1.0, std::round(need.height() / metrics.height()));
                 heights[c].push_back(lineHeight * lines);
                 sum += lineHeight * lines;
