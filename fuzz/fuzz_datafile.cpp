@@ -26,6 +26,9 @@
 
 namespace {
 
+// The site texts that the file is loaded, saved and looked up into.
+LocationTexts Location;
+
 struct Line {
     std::string text, eol;
 };
@@ -197,7 +200,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         std::ofstream("Satellite.ini", std::ios::binary | std::ios::trunc) << before;
     }
 
-    const std::vector<SatelliteEntry> as_loaded = LoadDataFile();
+    const std::vector<SatelliteEntry> as_loaded = LoadDataFile(Location);
 
     // A city name taken from one of the file's lines. The lookup straight in
     // the bytes and the parsed file must agree about it.
@@ -219,7 +222,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const std::string read = parsed.ReadKey("City", name, missing, 30);
     if (found ? read != datafile::DeliverValue(raw, utf8_file, 30) : read != missing)
         Fail("the lookup and the parsed file disagree");
-    if (ReadCityCoordinates(name.c_str()) && (std::strlen(LongitudeText) > 19 || std::strlen(LatitudeText) > 19))
+    if (ReadCityCoordinates(name.c_str(), Location) &&
+        (std::strlen(Location.longitude) > 19 || std::strlen(Location.latitude) > 19))
         Fail("coordinate text too long");
 
     // New rows with longitude and name; no longitude has a comma, so the
@@ -232,10 +236,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 c = '.';
         row.name = SafeText(seed, 40);
     }
-    std::strcpy(CityText, "\xB1\xB1\xBE\xA9"); // 北京
-    std::strcpy(LongitudeText, "116.40");
-    std::strcpy(LatitudeText, "-39.90");
-    if (!SaveDataFile(rows))
+    std::strcpy(Location.city, "\xB1\xB1\xBE\xA9"); // 北京
+    std::strcpy(Location.longitude, "116.40");
+    std::strcpy(Location.latitude, "-39.90");
+    if (!SaveDataFile(Location, rows))
         Fail("save failed");
     const std::string after = Slurp("Satellite.ini");
 
@@ -285,14 +289,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         Fail("a save changed or lost a line it does not own");
 
     // What was saved loads back.
-    const std::vector<SatelliteEntry> loaded = LoadDataFile();
+    const std::vector<SatelliteEntry> loaded = LoadDataFile(Location);
     if (loaded.size() != rows.size())
         Fail("satellite count changed");
     for (std::size_t i = 0; i < rows.size(); ++i)
         if (loaded[i].longitude != rows[i].longitude || loaded[i].name != rows[i].name)
             Fail("satellite changed");
-    if (std::strcmp(CityText, "\xB1\xB1\xBE\xA9") || std::strcmp(LongitudeText, "116.40") ||
-        std::strcmp(LatitudeText, "-39.90"))
+    if (std::strcmp(Location.city, "\xB1\xB1\xBE\xA9") || std::strcmp(Location.longitude, "116.40") ||
+        std::strcmp(Location.latitude, "-39.90"))
         Fail("location changed");
 
     // The list as it was loaded, saved unchanged, loads back the same, and
@@ -322,10 +326,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     {
         std::ofstream("Satellite.ini", std::ios::binary | std::ios::trunc) << before;
     }
-    if (LoadDataFile().size() != as_loaded.size() || !SaveDataFile(as_loaded))
+    if (LoadDataFile(Location).size() != as_loaded.size() || !SaveDataFile(Location, as_loaded))
         Fail("the loaded list could not be saved back");
     const std::vector<Line> saved = SplitLines(Slurp("Satellite.ini").substr(mark));
-    const std::vector<SatelliteEntry> again = LoadDataFile();
+    const std::vector<SatelliteEntry> again = LoadDataFile(Location);
     const std::vector<std::pair<std::string, std::string>> got = numbered(saved);
     if (again.size() != as_loaded.size() || got.size() != want.size())
         Fail("the loaded list lost entries");

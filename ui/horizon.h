@@ -12,8 +12,10 @@ void NoteHorizonSite();
 const HorizonProfile &SiteHorizon();
 // Replaces it and keeps it in the settings; the table and the note follow.
 void SetSiteHorizon(const HorizonProfile &profile);
-// The obstacle that hides the satellite of a row, -1 for none.
+// The obstacle that hides the satellite of a row, -1 for none, and the
+// row's tip that names it (GBK), null for none.
 int RowHidingObstacle(int row);
+const char *HiddenRowTip(int row);
 // The note under the site summary: how many satellites of the table are in
 // sight and how many the profile hides; none while the site has no profile.
 void UpdateHorizonNote();
