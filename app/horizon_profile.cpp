@@ -178,8 +178,8 @@ double ClearanceHeight(double elevation, double distance, double mountHeight)
 
 std::string ObstacleWords(const HorizonObstacle &obstacle)
 {
-    return "遮挡物：从 " + Tenths(obstacle.from) + "° 到 " + Tenths(obstacle.to) + "°，高 " + Tenths(obstacle.top) +
-           "°";
+    return "从 " + Tenths(obstacle.from) + "° 到 " + Tenths(obstacle.to) + "°、高 " + Tenths(obstacle.top) +
+           "° 的遮挡物";
 }
 
 std::string HorizonSiteKey(const std::string &city, long double longitude, long double latitude)

@@ -59,7 +59,7 @@ double ClearanceHeight(double elevation, double distance, double mountHeight);
 inline constexpr double ClearanceDistances[] = {5, 10, 20, 50};
 
 // The obstacle in words (GBK), as the table's tip and the pointing view name
-// it: "遮挡物：从 200.0° 到 240.0°，高 35.0°".
+// it in a sentence: "从 200.0° 到 240.0°、高 35.0° 的遮挡物".
 std::string ObstacleWords(const HorizonObstacle &obstacle);
 
 // The name under which a site's profile is kept in the user's settings: the

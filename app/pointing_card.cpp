@@ -42,8 +42,8 @@ std::string FeedTurnShort(long double polarization, bool circular)
 std::vector<std::string> CardSiteLines(const PrintSite &site, const CardDay &day)
 {
     std::vector<std::string> lines;
-    const std::string where = Coordinate(site.longitude, "东经", "西经") + "，" +
-                              Coordinate(site.latitude, "北纬", "南纬");
+    const std::string where =
+        Coordinate(site.longitude, "东经", "西经") + "，" + Coordinate(site.latitude, "北纬", "南纬");
     lines.push_back("接收地点：" + (site.city.empty() ? where : site.city + "（" + where + "）"));
     char date[32];
     std::snprintf(date, sizeof date, "%04d-%02d-%02d", day.year, day.month, day.day);
@@ -95,5 +95,5 @@ int FindCardSatellite(const std::vector<PrintRow> &rows, double longitude)
 
 std::string CardFooter(const std::string &version, const std::string &dataFile)
 {
-    return "Quorvel " + version + " · 数据文件 " + dataFile + " · 磁偏角：WMM2025";
+    return "Quorvel " + version + " · 数据文件 " + dataFile + " · 磁偏角：WMM2025 · 太阳位置：ERFA（IAU SOFA）";
 }

@@ -32,6 +32,7 @@ std::vector<std::vector<std::string>> CardSummaryRows(const PrintSite &site, con
 // longitude (the nearest one), or -1.
 int FindCardSatellite(const std::vector<PrintRow> &rows, double longitude);
 
-// "Quorvel 1.1 · 数据文件 Satellite.ini · 磁偏角 WMM2025" and the sun's model
-// when the card shows it. GBK; dataFile is the file's name, GBK.
+// "Quorvel 1.1 · 数据文件 Satellite.ini · 磁偏角：WMM2025 · 太阳位置：…": the
+// program, the data file and the models the numbers come from. GBK;
+// dataFile is the file's name, GBK.
 std::string CardFooter(const std::string &version, const std::string &dataFile);

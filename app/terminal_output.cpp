@@ -4,6 +4,8 @@
 
 #include "angles/compass.h"
 #include "angles/dish_angles.h"
+#include "app/city_completer.h"
+#include "app/city_index.h"
 #include "app/failure_reasons.h"
 #include "app/message_text.h"
 #include "app/polarization_types.h"
@@ -169,11 +171,48 @@ bool HoldsNothing(const std::string &path)
     return true;
 }
 
+// The most candidates a refusal lists for a name that fits several places.
+constexpr std::size_t MaxCandidates = 10;
+
+// The places the city field's suggestions offer for a text that is no key:
+// by pinyin (haerbin, wlmq), by the beginning or any part of a name, and as
+// a qualified or shortened name (北京朝阳); one key per place, the likeliest
+// first.
+std::vector<std::string> PlacesForText(const std::string &path, const std::string &text)
+{
+    std::string bytes;
+    if (datafile::ReadWholeFile(path, bytes, nullptr, DataFileLimit) != datafile::ReadResult::Read)
+        return {};
+    const CityIndex index(bytes);
+    CityCompleter completer(index);
+    std::vector<int> chosen;
+    for (const CityMatch &match : completer.Complete(text)) {
+        bool seen = false;
+        for (const int key : chosen)
+            seen = seen || index.SamePlace(key, match.key);
+        if (!seen)
+            chosen.push_back(match.key);
+    }
+    std::vector<std::string> places;
+    for (const int key : chosen)
+        places.emplace_back(index.Name(key));
+    // A place whose name every other one extends is the one meant: wlmq
+    // and 乌鲁木 are 乌鲁木齐, not 乌鲁木齐县 or 乌鲁木齐新市区.
+    for (const std::string &place : places) {
+        bool extended = true;
+        for (const std::string &other : places)
+            extended = extended && other.compare(0, place.size(), place) == 0;
+        if (extended)
+            return {place};
+    }
+    return places;
+}
+
 // The site's two texts as the window would take them from its fields: from
 // --site, or the coordinates of the city (asked for, or saved in the file).
 // A saved city that the file does not know keeps the saved site.
-std::optional<PrintRefusal> SiteTexts(const PrintRequest &request, std::string &city, bool &cityFound,
-                                      std::string &longitude, std::string &latitude)
+std::optional<PrintRefusal> SiteTexts(const PrintRequest &request, const LocationTexts &file, std::string &city,
+                                      bool &cityFound, std::string &longitude, std::string &latitude)
 {
     if (request.bySite) {
         const std::size_t comma = request.site.find(',');
@@ -189,18 +228,39 @@ std::optional<PrintRefusal> SiteTexts(const PrintRequest &request, std::string &
                                     EchoArgument(request.site) + "\")"};
         return std::nullopt;
     }
-    city = request.byCity ? request.city : std::string(CityText);
+    city = request.byCity ? request.city : std::string(file.city);
     if (request.byCity && (city.empty() || city.size() > CityFieldBytes))
         return PrintRefusal{"城市名应为 1 到 18 个字节（GBK，即最多 9 个汉字）",
                             "a city name has 1 to 18 bytes in GBK (at most 9 Chinese characters)"};
-    const bool found = !city.empty() && ReadCityCoordinates(city.c_str());
+    LocationTexts coordinates = file;
+    bool found = !city.empty() && ReadCityCoordinates(city.c_str(), coordinates);
+    if (request.byCity && !found) {
+        // What the city field's list would offer for the text: one place
+        // is the one meant; several are for the user to choose from.
+        const std::vector<std::string> places = PlacesForText(request.dataFile, city);
+        if (places.size() == 1) {
+            city = places[0];
+            found = ReadCityCoordinates(city.c_str(), coordinates);
+        } else if (places.empty()) {
+            return PrintRefusal{"数据文件的 [City] 部分没有城市“" + EscapeControls(city) + "”",
+                                "unknown city \"" + EscapeControls(city) +
+                                    "\": it is not in the data file's [City] section"};
+        } else {
+            std::string list;
+            for (std::size_t i = 0; i < places.size() && i < MaxCandidates; ++i)
+                list += (i ? "、" : "") + EscapeControls(places[i]);
+            const std::string more = places.size() > MaxCandidates ? "……" : "";
+            std::string english = list;
+            for (std::size_t at = 0; (at = english.find("、", at)) != std::string::npos;)
+                english.replace(at, 2, ", ");
+            return PrintRefusal{"“" + EscapeControls(city) + "”可以指几个地方：" + list + more + "；请写得更确切些",
+                                "\"" + EscapeControls(city) + "\" fits several places: " + english +
+                                    (more.empty() ? "" : ", ...") + "; give a fuller name"};
+        }
+    }
     cityFound = found;
-    if (request.byCity && !found)
-        return PrintRefusal{"数据文件的 [City] 部分没有城市“" + EscapeControls(city) + "”",
-                            "unknown city \"" + EscapeControls(city) +
-                                "\": it is not in the data file's [City] section"};
-    longitude = LongitudeText;
-    latitude = LatitudeText;
+    longitude = coordinates.longitude;
+    latitude = coordinates.latitude;
     city = CutGbk(city, CityFieldBytes);
     return std::nullopt;
 }
@@ -233,11 +293,11 @@ std::optional<PrintRefusal> CheckPrintFile(const std::string &path)
     return UnreadableFile(path, problem);
 }
 
-std::optional<PrintRefusal> ResolvePrintSite(const PrintRequest &request, PrintSite &site)
+std::optional<PrintRefusal> ResolvePrintSite(const PrintRequest &request, const LocationTexts &file, PrintSite &site)
 {
     std::string city, longitude, latitude;
     bool cityFound = false;
-    if (std::optional<PrintRefusal> refusal = SiteTexts(request, city, cityFound, longitude, latitude))
+    if (std::optional<PrintRefusal> refusal = SiteTexts(request, file, city, cityFound, longitude, latitude))
         return refusal;
     std::vector<char> longitudeText(longitude.begin(), longitude.end()), latitudeText(latitude.begin(), latitude.end());
     longitudeText.push_back('\0');
@@ -392,20 +452,20 @@ std::string WriteCsvTable(const PrintSite &site, const std::vector<PrintRow> &ro
 {
     const char *eol = gbk ? "\r\n" : "\n";
     std::string csv =
-        std::string("longitude,name,elevation,azimuth,bearing,compass,declination,polarization,circular,blocked") +
-        (sun.moments ? ",sun" : "") + (sun.outages ? ",outages" : "") + eol;
+        std::string("longitude,name,elevation,azimuth,bearing,compass,declination,polarization,circular") +
+        (sun.moments ? ",sun" : "") + (sun.outages ? ",outages" : "") + ",blocked" + eol;
     for (const PrintRow &r : rows) {
         csv += FormatValue(r.longitude) + "," + CsvField(ForTerminal(EscapeControls(r.entry.name), gbk)) + "," +
                NumberOrEmpty(r.elevation) + "," + CsvField(ForTerminal(EscapeControls(r.azimuth), gbk)) + "," +
                FormatDegrees(r.bearing) + "," + FiniteTenths(r.compass) + "," + FiniteTenths(site.declination) + "," +
-               NumberOrEmpty(r.polarization) + "," + (r.circular ? "true" : "false") + "," +
-               (r.blocked ? "true" : "false");
+               NumberOrEmpty(r.polarization) + "," + (r.circular ? "true" : "false");
         // Several moments or spans share one field, a space apart.
         if (sun.moments)
             csv += "," + Moments(r.sunMoments, " ", false);
         if (sun.outages)
             csv += "," + CsvOutages(r.outages);
-        csv += eol;
+        // Whether the horizon profile hides it stays the last column.
+        csv += std::string(",") + (r.blocked ? "true" : "false") + eol;
     }
     return csv;
 }
@@ -459,7 +519,8 @@ int PrintResults(const PrintRequest &request, std::string &output, std::string &
     if (std::optional<PrintRefusal> refusal = CheckPrintFile(request.dataFile))
         return refuse(*refusal);
     SetDataFilePath(request.dataFile);
-    const std::vector<SatelliteEntry> entries = LoadDataFile();
+    LocationTexts file;
+    const std::vector<SatelliteEntry> entries = LoadDataFile(file);
     // A file that is there but was not read (too large, unreadable, a
     // kernel file that grows as it is read) gives no answer: the window's
     // empty start would be taken for one.
@@ -473,7 +534,7 @@ int PrintResults(const PrintRequest &request, std::string &output, std::string &
                               request.gbk);
     }
     PrintSite site;
-    if (std::optional<PrintRefusal> refusal = ResolvePrintSite(request, site))
+    if (std::optional<PrintRefusal> refusal = ResolvePrintSite(request, file, site))
         return refuse(*refusal);
     // The text table gives no declination, so it needs no word on its date.
     if (!site.modelCovers && request.format != OutputFormat::Text)

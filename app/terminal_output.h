@@ -85,9 +85,10 @@ struct PrintSunColumns {
 std::optional<PrintRefusal> CheckPrintFile(const std::string &path);
 
 // The site of the request, from --site, --city or the file's own
-// [Location], looked up in the data file that LoadDataFile read last, read
-// as the window's coordinate fields read it.
-std::optional<PrintRefusal> ResolvePrintSite(const PrintRequest &request, PrintSite &site);
+// [Location] (file, as LoadDataFile read it), a city looked up in the data
+// file that LoadDataFile read last, read as the window's coordinate fields
+// read it.
+std::optional<PrintRefusal> ResolvePrintSite(const PrintRequest &request, const LocationTexts &file, PrintSite &site);
 
 // The rows of the satellites seen from the site that ResolvePrintSite set.
 std::vector<PrintRow> ComputePrintRows(const std::vector<SatelliteEntry> &entries, const PrintSite &site,

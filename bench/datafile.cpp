@@ -30,6 +30,9 @@
 
 namespace {
 
+// The site texts that the file is loaded, saved and looked up into.
+LocationTexts Location;
+
 // Two-byte GBK characters for the city names.
 const char *const Syllables[] = {"\xB1\xB1", "\xBE\xA9", "\xC9\xCF", "\xBA\xA3", "\xB9\xE3",
                                  "\xD6\xDD", "\xCE\xF7", "\xB0\xB2", "\xC4\xCF", "\xCE\xE4"};
@@ -126,10 +129,10 @@ void BM_ReadCityCoordinates(benchmark::State &state)
     const std::string longer = name + "\xCA\xD0";
     bool turn = false;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(ReadCityCoordinates((turn ? longer : name).c_str()));
+        benchmark::DoNotOptimize(ReadCityCoordinates((turn ? longer : name).c_str(), Location));
         turn = !turn;
     }
-    if (!ReadCityCoordinates(name.c_str()))
+    if (!ReadCityCoordinates(name.c_str(), Location))
         state.SkipWithError("city not found");
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(file.size()));
 }
@@ -151,7 +154,7 @@ void BM_FirstCityLookup(benchmark::State &state)
         Put("Satellite.ini", versions[version]);
         version ^= 1;
         state.ResumeTiming();
-        if (!ReadCityCoordinates(name.c_str()))
+        if (!ReadCityCoordinates(name.c_str(), Location))
             state.SkipWithError("city not found");
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(file.size()));
@@ -198,10 +201,10 @@ void BM_SaveDataFile(benchmark::State &state)
     WorkDirectory dir;
     const std::string file = MakeFile(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), false);
     Put("Satellite.ini", file);
-    const std::vector<SatelliteEntry> rows = LoadDataFile();
+    const std::vector<SatelliteEntry> rows = LoadDataFile(Location);
     datafile::SetFlushToDisk(state.range(2) != 0);
     for (auto _ : state)
-        if (!SaveDataFile(rows))
+        if (!SaveDataFile(Location, rows))
             state.SkipWithError("save failed");
     datafile::SetFlushToDisk(true);
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(file.size()));
@@ -228,7 +231,7 @@ void BM_LoadDataFile(benchmark::State &state)
     WorkDirectory dir;
     Put("Satellite.ini", MakeFile(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), false));
     for (auto _ : state)
-        benchmark::DoNotOptimize(LoadDataFile());
+        benchmark::DoNotOptimize(LoadDataFile(Location));
 }
 
 // A list ten times longer, with the same cities: load and save should take

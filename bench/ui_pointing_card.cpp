@@ -18,12 +18,13 @@ namespace {
 PointingCardInput FiveSatelliteCard()
 {
     SetDataFilePath(QUORVEL_SOURCE_DIR "/data/Satellite.ini");
-    const std::vector<SatelliteEntry> entries = LoadDataFile();
+    LocationTexts file;
+    const std::vector<SatelliteEntry> entries = LoadDataFile(file);
     PointingCardInput input;
     PrintRequest request;
     request.bySite = true;
     request.site = "116.4,39.9";
-    ResolvePrintSite(request, input.site);
+    ResolvePrintSite(request, file, input.site);
     input.rows = ComputePrintRows(entries, input.site, {});
     input.footer = "Quorvel";
     for (int i = 0; i < 5; ++i)

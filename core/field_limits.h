@@ -6,14 +6,14 @@
 
 #include <cstddef>
 
-// The site as the data file and the last calculation leave it (the shared
-// CityText, LongitudeText and LatitudeText): 19 bytes of text, which is also
+// The site as the data file and the last calculation leave it (the texts of
+// LocationTexts): 19 bytes of text, which is also
 // the longest coordinate that two-decimal formatting produces.
 inline constexpr std::size_t SiteTextSize = 20;
 inline constexpr std::size_t SiteTextBytes = SiteTextSize - 1;
 
-// The city field as a calculation stores it into CityText: read with one byte
-// less room than the buffer has, so at most 18 bytes of name.
+// The city field as a calculation stores it into the site's city text: read
+// with one byte less room than the buffer has, so at most 18 bytes of name.
 inline constexpr std::size_t CityFieldReadSize = SiteTextSize - 1;
 
 // A satellite's longitude or name as stored and as shown in a table cell, and

@@ -20,8 +20,6 @@
 #include "datafile/file_trust.h"
 #include "datafile/profile_store.h"
 
-char CityText[SiteTextSize] = "0", LongitudeText[SiteTextSize] = "0", LatitudeText[SiteTextSize] = "0";
-
 namespace {
 
 std::string dataFilePath = DataFileName;
@@ -219,7 +217,7 @@ void SetDataFilePath(const std::string &path) { dataFilePath = path.empty() ? st
 
 const std::string &DataFilePath() { return dataFilePath; }
 
-std::vector<SatelliteEntry> LoadDataFile()
+std::vector<SatelliteEntry> LoadDataFile(LocationTexts &location)
 {
     ForgetParsedFile();
     refusal = 0;
@@ -242,9 +240,9 @@ std::vector<SatelliteEntry> LoadDataFile()
         }
         known = Know(read, bytes); // a missing or unreadable file reads as empty
         auto file = std::make_unique<datafile::ProfileFile>(std::move(bytes));
-        CopyText(CityText, file->ReadKey("Location", "City", "0", LocationSize));
-        CopyText(LongitudeText, file->ReadKey("Location", "X", "0", LocationSize));
-        CopyText(LatitudeText, file->ReadKey("Location", "Y", "0", LocationSize));
+        CopyText(location.city, file->ReadKey("Location", "City", "0", LocationSize));
+        CopyText(location.longitude, file->ReadKey("Location", "X", "0", LocationSize));
+        CopyText(location.latitude, file->ReadKey("Location", "Y", "0", LocationSize));
 
         std::vector<SatelliteEntry> entries = SatelliteEntries(*file);
         if (read == datafile::ReadResult::Read)
@@ -256,9 +254,9 @@ std::vector<SatelliteEntry> LoadDataFile()
         refusal = ENOMEM;
         longEntries.clear();
         known = DataFileVersion{DataFileVersion::State::Unread};
-        CopyText(CityText, "0");
-        CopyText(LongitudeText, "0");
-        CopyText(LatitudeText, "0");
+        CopyText(location.city, "0");
+        CopyText(location.longitude, "0");
+        CopyText(location.latitude, "0");
         return {};
     }
 }
@@ -308,8 +306,8 @@ std::vector<std::pair<std::string_view, std::string_view>> RowTexts(const std::v
     return texts;
 }
 
-SaveOutcome Save(const std::vector<SatelliteEntry> &rows, bool check, const DataFileVersion *accepted,
-                 DataFileVersion *found)
+SaveOutcome Save(const LocationTexts &location, const std::vector<SatelliteEntry> &rows, bool check,
+                 const DataFileVersion *accepted, DataFileVersion *found)
 {
     saveProblem = SaveProblem::None;
     try {
@@ -346,9 +344,9 @@ SaveOutcome Save(const std::vector<SatelliteEntry> &rows, bool check, const Data
         // would leave behind one after another; it is built in memory and
         // written once.
         datafile::ProfileFile file(std::move(bytes));
-        file.WriteKey("Location", "City", CityText);
-        file.WriteKey("Location", "X", LongitudeText);
-        file.WriteKey("Location", "Y", LatitudeText);
+        file.WriteKey("Location", "City", location.city);
+        file.WriteKey("Location", "X", location.longitude);
+        file.WriteKey("Location", "Y", location.latitude);
         const std::vector<std::pair<std::string_view, std::string_view>> texts = RowTexts(rows);
         file.ReplaceSectionPairs("Satellite", texts.size(), [&](std::size_t i) { return texts[i]; });
         const std::vector<std::string_view> pieces = file.Pieces();
@@ -375,18 +373,18 @@ SaveOutcome Save(const std::vector<SatelliteEntry> &rows, bool check, const Data
 
 } // namespace
 
-bool SaveDataFile(const std::vector<SatelliteEntry> &rows)
+bool SaveDataFile(const LocationTexts &location, const std::vector<SatelliteEntry> &rows)
 {
-    return Save(rows, false, nullptr, nullptr) == SaveOutcome::Saved;
+    return Save(location, rows, false, nullptr, nullptr) == SaveOutcome::Saved;
 }
 
-SaveOutcome SaveDataFileUnlessChanged(const std::vector<SatelliteEntry> &rows, const DataFileVersion *accepted,
-                                      DataFileVersion *found)
+SaveOutcome SaveDataFileUnlessChanged(const LocationTexts &location, const std::vector<SatelliteEntry> &rows,
+                                      const DataFileVersion *accepted, DataFileVersion *found)
 {
-    return Save(rows, true, accepted, found);
+    return Save(location, rows, true, accepted, found);
 }
 
-bool ReadCityCoordinates(const char *name)
+bool ReadCityCoordinates(const char *name, LocationTexts &location)
 {
     if (name == nullptr || refusal == datafile::ForeignLinkError)
         return false;
@@ -436,7 +434,7 @@ bool ReadCityCoordinates(const char *name)
             if (value[i] != ' ' && value[i] != ',')
                 latitude += value[i];
     }
-    CopyText(LongitudeText, longitude);
-    CopyText(LatitudeText, latitude);
+    CopyText(location.longitude, longitude);
+    CopyText(location.latitude, latitude);
     return true;
 }

@@ -15,8 +15,13 @@ struct SatelliteEntry {
     std::string name;
 };
 
-// The site as last loaded, looked up or formatted (GBK, zero-terminated).
-extern char CityText[SiteTextSize], LongitudeText[SiteTextSize], LatitudeText[SiteTextSize];
+// The site as the file's [Location] holds it: the city and the two
+// coordinates as texts (GBK, zero-terminated), "0" where nothing was read.
+struct LocationTexts {
+    char city[SiteTextSize] = "0";
+    char longitude[SiteTextSize] = "0";
+    char latitude[SiteTextSize] = "0";
+};
 
 // The data file's name; the default path is this name in the current directory.
 inline constexpr char DataFileName[] = "Satellite.ini";
@@ -30,8 +35,8 @@ constexpr std::size_t DataFileLimit = std::size_t{64} << 20;
 void SetDataFilePath(const std::string &path);
 const std::string &DataFilePath();
 
-// Reads the Location texts into the three buffers and returns the satellites.
-std::vector<SatelliteEntry> LoadDataFile();
+// Reads the Location texts into location and returns the satellites.
+std::vector<SatelliteEntry> LoadDataFile(LocationTexts &location);
 
 // Why the last LoadDataFile refused a file that is there: EFBIG when it is
 // larger than DataFileLimit, EAGAIN when it grew while it was read, ENOMEM
@@ -61,13 +66,13 @@ struct DataFileVersion {
 // save will say why it fails.
 bool DataFileChangedSinceLoad();
 
-// Writes the Location texts and replaces the satellite list. Returns true when
+// Writes the location's texts and replaces the satellite list. Returns true when
 // the file was written; on failure the old file is left untouched, except
 // where LastSaveProblem says otherwise, and errno tells why. Rows that still
 // show the cut texts of an entry too long for the table are written back
 // as that whole entry. Every save holds the folder's save lock (see
 // datafile::SaveLock) from its reading of the file to the rename.
-bool SaveDataFile(const std::vector<SatelliteEntry> &rows);
+bool SaveDataFile(const LocationTexts &location, const std::vector<SatelliteEntry> &rows);
 
 enum class SaveOutcome {
     Saved,
@@ -81,8 +86,8 @@ enum class SaveOutcome {
 // found (when given) receives the version now there. Each attempt checks
 // anew, so a retry after a failure never replaces what another writer saved
 // in the meantime.
-SaveOutcome SaveDataFileUnlessChanged(const std::vector<SatelliteEntry> &rows, const DataFileVersion *accepted,
-                                      DataFileVersion *found);
+SaveOutcome SaveDataFileUnlessChanged(const LocationTexts &location, const std::vector<SatelliteEntry> &rows,
+                                      const DataFileVersion *accepted, DataFileVersion *found);
 
 enum class SaveProblem {
     None,
@@ -93,6 +98,6 @@ enum class SaveProblem {
 // What the last failed SaveDataFile left behind beyond the plain failure.
 SaveProblem LastSaveProblem();
 
-// Looks the name up in the City section. When found, LongitudeText and
-// LatitudeText receive its coordinates.
-bool ReadCityCoordinates(const char *name);
+// Looks the name up in the City section. When found, the location's
+// longitude and latitude receive its coordinates.
+bool ReadCityCoordinates(const char *name, LocationTexts &location);

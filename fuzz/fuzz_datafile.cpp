@@ -1,8 +1,12 @@
 // Random data files through load, city lookup and save. A save owns exactly
 // these lines of a file: in the Location sections, the first entry of each
-// of the keys City, X and Y; in the Satellite sections, every entry. Every
-// other line must come out byte for byte and in its order, and what was
-// saved must load back as it was given.
+// of the keys City, X and Y; in the Satellite sections, every entry whose
+// key is a number (no sign, no leading zero) and whose value is not empty.
+// Every other line must come out byte for byte and in its order, and what
+// was saved must load back as it was given. A save of the list as loaded,
+// gaps, repeats and entries too long for the table included, writes every
+// one of those entries back byte for byte, numbered 1 to n in key order.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +25,9 @@
 #include "datafile/text_encoding.h"
 
 namespace {
+
+// The site texts that the file is loaded, saved and looked up into.
+LocationTexts Location;
 
 struct Line {
     std::string text, eol;
@@ -77,6 +84,15 @@ std::string Folded(const std::string &s, bool utf8)
 }
 
 enum class Kind { Other, Section, Entry };
+
+// Whether a satellite key (folded, trimmed) is one of the numbered list's.
+bool NumberKey(const std::string &key)
+{
+    return !key.empty() && key[0] >= '1' && key[0] <= '9' && key.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// The value of an entry line, blanks around it removed.
+std::string ValueOf(const std::string &text) { return Trimmed(text.substr(text.find('=') + 1)); }
 
 Kind Classify(const std::string &text, bool utf8, std::string &name)
 {
@@ -184,7 +200,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         std::ofstream("Satellite.ini", std::ios::binary | std::ios::trunc) << before;
     }
 
-    LoadDataFile();
+    const std::vector<SatelliteEntry> as_loaded = LoadDataFile(Location);
 
     // A city name taken from one of the file's lines. The lookup straight in
     // the bytes and the parsed file must agree about it.
@@ -206,7 +222,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const std::string read = parsed.ReadKey("City", name, missing, 30);
     if (found ? read != datafile::DeliverValue(raw, utf8_file, 30) : read != missing)
         Fail("the lookup and the parsed file disagree");
-    if (ReadCityCoordinates(name.c_str()) && (std::strlen(LongitudeText) > 19 || std::strlen(LatitudeText) > 19))
+    if (ReadCityCoordinates(name.c_str(), Location) &&
+        (std::strlen(Location.longitude) > 19 || std::strlen(Location.latitude) > 19))
         Fail("coordinate text too long");
 
     // New rows with longitude and name; no longitude has a comma, so the
@@ -219,10 +236,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 c = '.';
         row.name = SafeText(seed, 40);
     }
-    std::strcpy(CityText, "\xB1\xB1\xBE\xA9"); // 北京
-    std::strcpy(LongitudeText, "116.40");
-    std::strcpy(LatitudeText, "-39.90");
-    if (!SaveDataFile(rows))
+    std::strcpy(Location.city, "\xB1\xB1\xBE\xA9"); // 北京
+    std::strcpy(Location.longitude, "116.40");
+    std::strcpy(Location.latitude, "-39.90");
+    if (!SaveDataFile(Location, rows))
         Fail("save failed");
     const std::string after = Slurp("Satellite.ini");
 
@@ -242,9 +259,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             section = key;
             break;
         case Kind::Entry:
-            if (section == "satellite")
-                owned = true;
-            else if (section == "location") {
+            if (section == "satellite") {
+                const std::string value = ValueOf(line.text);
+                owned = NumberKey(key) && !value.empty() && value[0] != '\0';
+            } else if (section == "location") {
                 bool *seen = key == "city" ? &seen_city : key == "x" ? &seen_x : key == "y" ? &seen_y : nullptr;
                 if (seen && !*seen)
                     owned = *seen = true;
@@ -271,14 +289,61 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         Fail("a save changed or lost a line it does not own");
 
     // What was saved loads back.
-    const std::vector<SatelliteEntry> loaded = LoadDataFile();
+    const std::vector<SatelliteEntry> loaded = LoadDataFile(Location);
     if (loaded.size() != rows.size())
         Fail("satellite count changed");
     for (std::size_t i = 0; i < rows.size(); ++i)
         if (loaded[i].longitude != rows[i].longitude || loaded[i].name != rows[i].name)
             Fail("satellite changed");
-    if (std::strcmp(CityText, "\xB1\xB1\xBE\xA9") || std::strcmp(LongitudeText, "116.40") ||
-        std::strcmp(LatitudeText, "-39.90"))
+    if (std::strcmp(Location.city, "\xB1\xB1\xBE\xA9") || std::strcmp(Location.longitude, "116.40") ||
+        std::strcmp(Location.latitude, "-39.90"))
         Fail("location changed");
+
+    // The list as it was loaded, saved unchanged, loads back the same, and
+    // in a GBK file every one of its entries is written back byte for byte,
+    // numbered 1 to n in the order of the old keys. Values with a zero byte
+    // (which ends a text) or a lone CR (written as a blank, so that no
+    // reader takes it for the end of a line) are not kept byte for byte.
+    const auto numbered = [utf8](const std::vector<Line> &lines) {
+        std::vector<std::pair<std::string, std::string>> entries; // key, value
+        std::string section, key;
+        for (const Line &line : lines) {
+            const Kind kind = Classify(line.text, utf8, key);
+            if (kind == Kind::Section)
+                section = key;
+            const std::string value = kind == Kind::Entry ? ValueOf(line.text) : "";
+            if (kind == Kind::Entry && section == "satellite" && NumberKey(key) && !value.empty() && value[0] != '\0')
+                entries.emplace_back(key, value);
+        }
+        return entries;
+    };
+    std::vector<std::pair<std::string, std::string>> want = numbered(in);
+    std::stable_sort(want.begin(), want.end(), [](const auto &a, const auto &b) {
+        return a.first.size() != b.first.size() ? a.first.size() < b.first.size() : a.first < b.first;
+    });
+    if (want.size() != as_loaded.size())
+        Fail("not every numbered entry was loaded");
+    {
+        std::ofstream("Satellite.ini", std::ios::binary | std::ios::trunc) << before;
+    }
+    if (LoadDataFile(Location).size() != as_loaded.size() || !SaveDataFile(Location, as_loaded))
+        Fail("the loaded list could not be saved back");
+    const std::vector<Line> saved = SplitLines(Slurp("Satellite.ini").substr(mark));
+    const std::vector<SatelliteEntry> again = LoadDataFile(Location);
+    const std::vector<std::pair<std::string, std::string>> got = numbered(saved);
+    if (again.size() != as_loaded.size() || got.size() != want.size())
+        Fail("the loaded list lost entries");
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        if (got[i].first != std::to_string(i + 1))
+            Fail("the saved list is not numbered 1 to n");
+        const std::string &value = want[i].second;
+        if (value.find_first_of(std::string("\0\r", 2)) != std::string::npos)
+            continue;
+        if (again[i].longitude != as_loaded[i].longitude || again[i].name != as_loaded[i].name)
+            Fail("the loaded list changed");
+        // A value without a comma has an empty name, written after a comma.
+        if (!utf8 && got[i].second != (value.find(',') == std::string::npos ? value + "," : value))
+            Fail("an entry of the loaded list was not written back byte for byte");
+    }
     return 0;
 }

@@ -11,14 +11,13 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDate>
 #include <QDateEdit>
-#include <QContextMenuEvent>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -102,7 +101,8 @@ PointingRect LabelBox(QPointF centre, double width, double height)
 
 // 真北 and 磁北 each beside its own line, inside the rose: the first pair
 // of places, tried from the usual ones outwards, where the two boxes (with a
-// margin) meet neither each other nor the dish's arrow.
+// margin) meet neither each other nor the dish's arrow, and 真北 keeps off
+// the magnetic line.
 void PlaceNorthLabels(PointingLayout &layout, const PointingScene &scene, double lineHeight)
 {
     const double cx = layout.roseX, cy = layout.roseY, r = layout.roseRadius;
@@ -111,16 +111,19 @@ void PlaceNorthLabels(PointingLayout &layout, const PointingScene &scene, double
     auto padded = [&](const PointingRect &box) {
         return PointingRect{box.x - margin, box.y - margin, box.width + 2 * margin, box.height + 2 * margin};
     };
-    auto clearOfArrow = [&](const PointingRect &box) {
-        if (!arrow)
-            return true;
+    // Whether the box, with its margin, keeps off the line from the centre
+    // to the point.
+    auto clearOfLine = [&](const PointingRect &box, QPointF end) {
         const PointingRect room = padded(box);
         for (int i = 0; i <= 64; ++i) {
             const double t = i / 64.0;
-            if (room.Contains(cx + (layout.arrowTipX - cx) * t, cy + (layout.arrowTipY - cy) * t))
+            if (room.Contains(cx + (end.x() - cx) * t, cy + (end.y() - cy) * t))
                 return false;
         }
         return true;
+    };
+    auto clearOfArrow = [&](const PointingRect &box) {
+        return !arrow || clearOfLine(box, QPointF(layout.arrowTipX, layout.arrowTipY));
     };
     // A label at a fraction of the radius along the line at bearing, moved
     // square to it (side -1 or 1; 0: on the line) so far that its box keeps
@@ -143,8 +146,9 @@ void PlaceNorthLabels(PointingLayout &layout, const PointingScene &scene, double
     for (const double fraction : {0.55, 0.4, 0.7, 0.3, 0.8})
         for (const double side : {lean, -lean})
             magnetic.push_back(place(d, fraction, side));
+    const QPointF magneticEnd = OnCircle(cx, cy, r, d);
     for (const PointingRect &t : trueNorth) {
-        if (!clearOfArrow(t))
+        if (!clearOfArrow(t) || !clearOfLine(t, magneticEnd))
             continue;
         for (const PointingRect &m : magnetic)
             if (clearOfArrow(m) && !Overlap(padded(m), t)) {
@@ -486,7 +490,26 @@ private:
         p.setFont(font());
         double y = panel.y + panel.height - lineHeight_ * double(lines.size() - 1);
         for (std::size_t i = 1; i < lines.size(); ++i, y += lineHeight_)
-            Text(p, QRectF(panel.x, y, panel.width, lineHeight_), Qt::AlignLeft | Qt::AlignVCenter, lines[i]);
+            FittedText(p, QRectF(panel.x, y, panel.width, lineHeight_), lines[i]);
+    }
+
+    // A line that is wider than its box is drawn in a smaller font (down to
+    // two thirds of the size), so that it stays one whole line.
+    void FittedText(QPainter &p, const QRectF &box, const std::string &gbk)
+    {
+        const int flags = Qt::AlignLeft | Qt::AlignVCenter;
+        const QFont normal = p.font();
+        const double needed = QFontMetricsF(normal).horizontalAdvance(GbkToUnicode(gbk));
+        const double room = box.width() - 8;
+        if (needed <= room || needed <= 0 || normal.pointSizeF() <= 0) {
+            Text(p, box, flags, gbk);
+            return;
+        }
+        QFont smaller = normal;
+        smaller.setPointSizeF(normal.pointSizeF() * std::max(2.0 / 3, room / needed));
+        p.setFont(smaller);
+        Text(p, box, flags, gbk);
+        p.setFont(normal);
     }
 
     void Label(QPainter &p, QPointF at, const QString &text)
@@ -805,6 +828,7 @@ struct PointingWindowObject {
     QDoubleSpinBox *diameter = nullptr;
     QComboBox *band = nullptr;
     QTabWidget *side = nullptr; // the horizon's page and the sun's
+    QPushButton *print = nullptr; // shown once the program gives it a command
     PointingSceneProc sceneNeeded = nullptr;
     bool requested = false; // a call of sceneNeeded is on its way
     PointingHorizonProcs horizonProcs;
@@ -870,7 +894,8 @@ QWidget *BuildSunBox(PointingWindowObject *object, QWidget *window)
     dateLabel->setBuddy(object->sunDate);
     object->sunText = new QPlainTextEdit(box);
     object->sunText->setReadOnly(true);
-    object->sunText->setMinimumWidth(QFontMetrics(object->sunText->font()).horizontalAdvance(QString(20, QChar(0x6C34))));
+    object->sunText->setMinimumWidth(
+        QFontMetrics(object->sunText->font()).horizontalAdvance(QString(20, QChar(0x6C34))));
     object->diameter = new QDoubleSpinBox(box);
     object->diameter->setRange(0.2, 10);
     object->diameter->setDecimals(2);
@@ -1107,11 +1132,15 @@ HPOINTING OpenPointingWindow(HWND owner, PointingSceneProc sceneNeeded)
     object->circular->setToolTip(QStringLiteral(u"圆极化卫星的馈源不用转；选中后记在本用户的设置里"));
     object->circular->setEnabled(false);
 
+    object->print = new QPushButton(QStringLiteral(u"打印指向卡(&P)..."), window);
+    object->print->hide();
+
     auto *row = new QHBoxLayout;
     row->addWidget(label);
     row->addWidget(object->offset);
     row->addWidget(note, 1);
     row->addWidget(object->circular);
+    row->addWidget(object->print);
     // The horizon's editing and the sun section share the side, a page
     // each, so that the window keeps the height of its drawings.
     auto *side = new QTabWidget(window);
@@ -1344,9 +1373,21 @@ void RenderPointingScene(QPainter &painter, const PointingScene &scene, const QR
     canvas.setFont(DialogFont(nullptr, 9));
     canvas.resize(int(PointingDrawingWidth), int(PointingDrawingHeight));
     canvas.scene = scene;
+    canvas.obstacles = scene.obstacles;
     painter.save();
     painter.translate(target.topLeft());
     painter.scale(target.width() / PointingDrawingWidth, target.height() / PointingDrawingHeight);
     canvas.render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
     painter.restore();
 }
+
+void SetPointingPrintCommand(HPOINTING window, void (*command)())
+{
+    if (!window || !window->print)
+        return;
+    QObject::disconnect(window->print, &QPushButton::clicked, nullptr, nullptr);
+    QObject::connect(window->print, &QPushButton::clicked, window->print, [command] { command(); });
+    window->print->show();
+}
+
+QPushButton *PointingPrintButton(HPOINTING window) { return window ? window->print : nullptr; }

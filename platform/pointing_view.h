@@ -128,6 +128,8 @@ void ShowPointingScene(HPOINTING window, const PointingScene &scene);
 // of requests before then give one call of the scene procedure.
 void RequestPointingScene(HPOINTING window);
 void ClosePointingWindow(HPOINTING window);
+// Shows the view's 打印指向卡 button, which runs command.
+void SetPointingPrintCommand(HPOINTING window, void (*command)());
 
 // The dish's offset angle (degrees, 0 by default), kept in the user's
 // settings of this program.

@@ -7,6 +7,7 @@
 class QWidget;
 class QCheckBox;
 class QDoubleSpinBox;
+class QPushButton;
 class QComboBox;
 class QDateEdit;
 class QPlainTextEdit;
@@ -18,6 +19,7 @@ class QLabel;
 QWidget *PointingWindowWidget(HPOINTING window); // the top-level window
 QWidget *PointingCanvas(HPOINTING window);       // the drawing
 QDoubleSpinBox *PointingOffsetBox(HPOINTING window);
+QPushButton *PointingPrintButton(HPOINTING window);
 
 // The horizon profile's editing beside the sky: the list of obstacles, the
 // fields of the chosen one (from, to, top), the measured height and distance,

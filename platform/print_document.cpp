@@ -18,6 +18,7 @@
 #include <QPrinter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -41,8 +42,8 @@ QFont PrintFont(int pixels, bool bold = false)
     return font;
 }
 
-// Draws the blocks page after page; paints only when painter is given (a
-// first pass counts the pages).
+// Draws the blocks page after page, starting a new sheet where a block does
+// not fit.
 class PageWriter {
 public:
     PageWriter(QPagedPaintDevice *device, QPainter *painter, const std::string &footer)
@@ -56,8 +57,7 @@ public:
     {
         if (page_ > 0) {
             Footer();
-            if (painter_)
-                device_->newPage();
+            device_->newPage();
         }
         ++page_;
         y_ = 0;
@@ -77,6 +77,8 @@ public:
             y_ += 4;
             break;
         case PrintBlock::Kind::Heading:
+            // A heading stays with the first lines under it.
+            Room(6 + 17 * double(block.lines.size()) + 2 * 14.5);
             y_ += 6;
             Lines(block.lines, PrintFont(12, true), 17, 0);
             break;
@@ -88,6 +90,9 @@ public:
             break;
         case PrintBlock::Kind::Scene:
             Scene(block.scene);
+            break;
+        case PrintBlock::Kind::Columns:
+            Columns(block.columns);
             break;
         }
     }
@@ -107,8 +112,6 @@ private:
 
     void Footer()
     {
-        if (!painter_)
-            return;
         painter_->setFont(PrintFont(8));
         painter_->setPen(RuleColour);
         painter_->drawLine(QPointF(0, AreaHeight - 12), QPointF(AreaWidth, AreaHeight - 12));
@@ -125,12 +128,9 @@ private:
             const QRectF need = metrics.boundingRect(QRectF(0, 0, AreaWidth, 1e6), flags, text);
             const double height = std::max(lineHeight, need.height() + (lineHeight - metrics.height()));
             Room(height);
-            if (painter_) {
-                painter_->setFont(font);
-                painter_->setPen(InkColour);
-                painter_->drawText(QRectF(0, y_, AreaWidth, height), flags | Qt::AlignLeft | Qt::AlignVCenter,
-                                   text);
-            }
+            painter_->setFont(font);
+            painter_->setPen(InkColour);
+            painter_->drawText(QRectF(0, y_, AreaWidth, height), flags | Qt::AlignLeft | Qt::AlignVCenter, text);
             y_ += height;
         }
     }
@@ -147,9 +147,8 @@ private:
         std::vector<double> widths(columns, 0);
         for (std::size_t r = 0; r < block.rows.size(); ++r)
             for (std::size_t c = 0; c < block.rows[r].size(); ++c)
-                widths[c] = std::max(widths[c], (r == 0 ? boldMetrics : metrics)
-                                                        .horizontalAdvance(GbkToUnicode(block.rows[r][c])) +
-                                                    10);
+                widths[c] = std::max(
+                    widths[c], (r == 0 ? boldMetrics : metrics).horizontalAdvance(GbkToUnicode(block.rows[r][c])) + 10);
         double total = 0;
         for (double w : widths)
             total += w;
@@ -162,21 +161,19 @@ private:
         const double rowHeight = 14;
         auto drawRow = [&](std::size_t r) {
             Room(rowHeight);
-            if (painter_) {
-                const bool header = r == 0;
-                if (!header && r - 1 < block.marked.size() && block.marked[r - 1])
-                    painter_->fillRect(QRectF(0, y_, AreaWidth, rowHeight), MarkColour);
-                painter_->setFont(header ? bold : font);
-                painter_->setPen(InkColour);
-                double x = 0;
-                for (std::size_t c = 0; c < block.rows[r].size(); ++c) {
-                    painter_->drawText(QRectF(x + 3, y_, widths[c] - 6, rowHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                                       GbkToUnicode(block.rows[r][c]));
-                    x += widths[c];
-                }
-                painter_->setPen(RuleColour);
-                painter_->drawLine(QPointF(0, y_ + rowHeight), QPointF(AreaWidth, y_ + rowHeight));
+            const bool header = r == 0;
+            if (!header && r - 1 < block.marked.size() && block.marked[r - 1])
+                painter_->fillRect(QRectF(0, y_, AreaWidth, rowHeight), MarkColour);
+            painter_->setFont(header ? bold : font);
+            painter_->setPen(InkColour);
+            double x = 0;
+            for (std::size_t c = 0; c < block.rows[r].size(); ++c) {
+                painter_->drawText(QRectF(x + 3, y_, widths[c] - 6, rowHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                                   GbkToUnicode(block.rows[r][c]));
+                x += widths[c];
             }
+            painter_->setPen(RuleColour);
+            painter_->drawLine(QPointF(0, y_ + rowHeight), QPointF(AreaWidth, y_ + rowHeight));
             y_ += rowHeight;
         };
         drawRow(0);
@@ -190,13 +187,52 @@ private:
         y_ += 6;
     }
 
+    void Columns(const std::vector<std::vector<PrintBlock::Line>> &columns)
+    {
+        if (columns.empty())
+            return;
+        const double lineHeight = 11.5, width = AreaWidth / double(columns.size()) - 8;
+        const QFont font = PrintFont(9), bold = PrintFont(9, true);
+        const QFontMetricsF metrics(font), boldMetrics(bold);
+        // Each line wraps within its column; the block is as tall as its
+        // tallest column.
+        std::vector<std::vector<double>> heights(columns.size());
+        double tallest = 0;
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            double sum = 0;
+            for (const PrintBlock::Line &line : columns[c]) {
+                const QRectF need =
+                    (line.bold ? boldMetrics : metrics)
+                        .boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, GbkToUnicode(line.text));
+                const double lines = std::max(1.0, std::round(need.height() / metrics.height()));
+                heights[c].push_back(lineHeight * lines);
+                sum += lineHeight * lines;
+            }
+            tallest = std::max(tallest, sum);
+        }
+        Room(tallest);
+        painter_->setPen(InkColour);
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            double y = y_;
+            for (std::size_t r = 0; r < columns[c].size(); ++r) {
+                const PrintBlock::Line &line = columns[c][r];
+                painter_->setFont(line.bold ? bold : font);
+                painter_->drawText(QRectF((width + 8) * double(c), y, width, heights[c][r]),
+                                   Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, GbkToUnicode(line.text));
+                y += heights[c][r];
+            }
+        }
+        y_ += tallest + 4;
+    }
+
+    // The drawings at most as large as fits a page with the texts that go
+    // with them, centred.
     void Scene(const PointingScene &scene)
     {
-        const double height = AreaWidth * PointingDrawingHeight / PointingDrawingWidth;
+        const double width = AreaWidth * 0.8, height = width * PointingDrawingHeight / PointingDrawingWidth;
         Room(height);
-        if (painter_)
-            RenderPointingScene(*painter_, scene, QRectF(0, y_, AreaWidth, height));
-        y_ += height + 6;
+        RenderPointingScene(*painter_, scene, QRectF((AreaWidth - width) / 2, y_, width, height));
+        y_ += height + 4;
     }
 };
 

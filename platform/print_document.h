@@ -19,9 +19,15 @@ struct PrintBlock {
         Text,    // lines, each wrapped to the page's width
         Table,   // rows of cells, the first one the header
         Scene,   // the pointing view's drawings of a scene
+        Columns, // columns of lines side by side, each line cut to its column
     };
     Kind kind = Kind::Text;
     std::vector<std::string> lines;
+    struct Line {
+        std::string text;
+        bool bold = false;
+    };
+    std::vector<std::vector<Line>> columns;
     std::vector<std::vector<std::string>> rows;
     std::vector<bool> marked; // per row of a table but the header: drawn on a tinted ground
     PointingScene scene;

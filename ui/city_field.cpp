@@ -45,7 +45,7 @@ CityFound FindCity(const char *name, std::vector<std::string> *candidates)
 {
     if (candidates)
         candidates->clear();
-    if (ReadCityCoordinates(name))
+    if (ReadCityCoordinates(name, Location))
         return CityFound::Exact;
     if (!name || !*name)
         return CityFound::Missing;
@@ -54,7 +54,7 @@ CityFound FindCity(const char *name, std::vector<std::string> *candidates)
     if (candidates)
         for (int key : r.places)
             candidates->emplace_back(index.Name(key));
-    if (r.places.size() == 1 && ReadCityCoordinates(std::string(index.Name(r.places[0])).c_str()))
+    if (r.places.size() == 1 && ReadCityCoordinates(std::string(index.Name(r.places[0])).c_str(), Location))
         return CityFound::Resolved;
     return r.places.empty() ? CityFound::Missing : CityFound::Ambiguous;
 }

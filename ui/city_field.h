@@ -19,8 +19,8 @@ enum class CityFound {
 
 // Looks the name up as the lookup does; when it is not a key, the one place
 // it stands for is looked up instead. Exact and Resolved leave the place's
-// coordinates in LongitudeText and LatitudeText; candidates, when given,
-// receives one key per place for Ambiguous (and the key used for Resolved).
+// coordinates in Location; candidates, when given, receives one key per
+// place for Ambiguous (and the key used for Resolved).
 CityFound FindCity(const char *name, std::vector<std::string> *candidates = nullptr);
 
 // True when the name finds a place (Exact or Resolved), so that a

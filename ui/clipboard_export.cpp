@@ -38,16 +38,13 @@ void CopyResultsToClipboard()
     // The summary is read before the cells take over WorkText.
     GetDlgItemText(MainWindow, IDC_SUMMARY, WorkText, ExportReadSize);
     const std::string summary = WorkText;
-    const std::string text = ResultsTable(summary.c_str(), rows, [](int row, int column) {
+    const auto cell = [](int row, int column) {
         GetCellText(row, column, WorkText, ExportReadSize);
         return static_cast<const char *>(WorkText);
-    });
-
+    };
+    const std::string text = ResultsTable(summary.c_str(), rows, cell);
     // The same cells as an HTML table, for spreadsheets.
-    const std::string html = ResultsHtmlTable(rows, [](int row, int column) {
-        GetCellText(row, column, WorkText, ExportReadSize);
-        return static_cast<const char *>(WorkText);
-    });
+    const std::string html = ResultsHtmlTable(rows, cell);
 
     HGLOBAL block = TextBlock(text);
     if (!block)

@@ -35,28 +35,18 @@ DishPointing RowPointing(int row)
     return PointDish(value, State.longitude, State.latitude);
 }
 
-const char *HiddenRowTip(int row)
-{
-    static std::string tip;
-    const int obstacle = RowHidingObstacle(row);
-    if (obstacle < 0)
-        return nullptr;
-    tip = "该卫星被地平线上的" + ObstacleWords(State.profile[std::size_t(obstacle)]) + "挡住";
-    return tip.c_str();
-}
-
 } // namespace
 
 void NoteHorizonSite()
 {
     State.longitude = SiteLongitude;
     State.latitude = SiteLatitude;
-    State.site = HorizonSiteKey(LocationIsCity() ? std::string(CityText) : std::string(), SiteLongitude, SiteLatitude);
+    State.site =
+        HorizonSiteKey(LocationIsCity() ? std::string(Location.city) : std::string(), SiteLongitude, SiteLatitude);
     const HorizonParse stored = ParseHorizonProfile(PointingHorizonText(State.site));
     // A setting that does not read as a profile (edited by hand) counts as
     // none, and stays as it is until the user draws a new one.
     State.profile = stored.ok ? stored.profile : HorizonProfile{};
-    UpdateHorizonNote();
 }
 
 const HorizonProfile &SiteHorizon() { return State.profile; }
@@ -98,6 +88,16 @@ void UpdateHorizonNote()
     char note[96];
     std::snprintf(note, sizeof note, "可见 %d 颗\n被遮挡 %d 颗", inSight, hidden);
     SetControlNote(summary, note, NotePlace::Below);
+}
+
+const char *HiddenRowTip(int row)
+{
+    static std::string tip;
+    const int obstacle = RowHidingObstacle(row);
+    if (obstacle < 0)
+        return nullptr;
+    tip = "该卫星被" + ObstacleWords(State.profile[std::size_t(obstacle)]) + "挡住";
+    return tip.c_str();
 }
 
 void InitHorizon() { SetListTintedRows(TableWindow, HiddenRowTip); }

@@ -32,6 +32,7 @@ void FormatSiteValue(long double value, char *text)
 
 } // namespace
 
+LocationTexts Location;
 long double SiteLongitude, SiteLatitude;
 SiteCoordinates ResultsSite;
 
@@ -59,8 +60,8 @@ void LookUpCity()
         EnableWindow(longitude, TRUE);
         EnableWindow(latitude, TRUE);
         if (!open) {
-            SetDlgItemText(MainWindow, IDC_LONGITUDE, LongitudeText);
-            SetDlgItemText(MainWindow, IDC_LATITUDE, LatitudeText);
+            SetDlgItemText(MainWindow, IDC_LONGITUDE, Location.longitude);
+            SetDlgItemText(MainWindow, IDC_LATITUDE, Location.latitude);
         }
         NoteCityLookup(false, CityFound::Missing);
         UpdateLocationNotes();
@@ -77,15 +78,15 @@ void LookUpCity()
         SetDlgItemText(MainWindow, IDC_LONGITUDE, "?");
         SetDlgItemText(MainWindow, IDC_LATITUDE, "?");
     } else {
-        SetDlgItemText(MainWindow, IDC_LONGITUDE, LongitudeText);
-        SetDlgItemText(MainWindow, IDC_LATITUDE, LatitudeText);
+        SetDlgItemText(MainWindow, IDC_LONGITUDE, Location.longitude);
+        SetDlgItemText(MainWindow, IDC_LATITUDE, Location.latitude);
     }
     UpdateLocationNotes();
 }
 
 const char *LocationSummary()
 {
-    FormatLocationSummary(WorkText, sizeof WorkText, CityText, SiteLongitude, SiteLatitude);
+    FormatLocationSummary(WorkText, sizeof WorkText, Location.city, SiteLongitude, SiteLatitude);
     return WorkText;
 }
 
@@ -98,9 +99,9 @@ void RefreshResults()
     // fields left in SiteLongitude and SiteLatitude.
     ValidateLocation();
     ResultsSite = {SiteLongitude, SiteLatitude};
-    FormatSiteValue(SiteLongitude, LongitudeText);
-    FormatSiteValue(SiteLatitude, LatitudeText);
-    GetDlgItemText(MainWindow, IDC_CITY, CityText, CityFieldReadSize);
+    FormatSiteValue(SiteLongitude, Location.longitude);
+    FormatSiteValue(SiteLatitude, Location.latitude);
+    GetDlgItemText(MainWindow, IDC_CITY, Location.city, CityFieldReadSize);
     SendDlgItemMessage(MainWindow, IDC_SUMMARY, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(LocationSummary()));
     NoteSiteShown();
 

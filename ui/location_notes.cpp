@@ -93,7 +93,7 @@ void NoteCityLookup(bool looked, CityFound found)
 void NoteSiteShown()
 {
     siteShown = true;
-    shownCity = CityText;
+    shownCity = Location.city;
     shownLongitude = SiteLongitude;
     shownLatitude = SiteLatitude;
 }

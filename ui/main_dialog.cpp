@@ -229,7 +229,7 @@ void InitMainDialog()
                                CW_USEDEFAULT, MainWindow, nullptr, AppInstance, nullptr);
     AddControlTip();
 
-    const std::vector<SatelliteEntry> satellites = LoadDataFile();
+    const std::vector<SatelliteEntry> satellites = LoadDataFile(Location);
     if (DataFileRefusal() != 0)
         TellRefusedDataFile(DataFileRefusal());
 
@@ -238,9 +238,9 @@ void InitMainDialog()
     // The notes would come and go between these steps; the calculation
     // below shows the ones that the filled fields call for.
     HoldLocationNotes(true);
-    SetDlgItemText(MainWindow, IDC_CITY, CityText);
-    SetDlgItemText(MainWindow, IDC_LONGITUDE, LongitudeText);
-    SetDlgItemText(MainWindow, IDC_LATITUDE, LatitudeText);
+    SetDlgItemText(MainWindow, IDC_CITY, Location.city);
+    SetDlgItemText(MainWindow, IDC_LONGITUDE, Location.longitude);
+    SetDlgItemText(MainWindow, IDC_LATITUDE, Location.latitude);
 
     SendMessage(TableWindow, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT);
     InsertColumn(0, 161, "卫星名称", LVCFMT_LEFT);
@@ -362,7 +362,8 @@ void ExitMainWindow()
         }
         errno = 0;
         DataFileVersion found;
-        const SaveOutcome outcome = SaveDataFileUnlessChanged(entries, accepted ? &*accepted : nullptr, &found);
+        const SaveOutcome outcome =
+            SaveDataFileUnlessChanged(Location, entries, accepted ? &*accepted : nullptr, &found);
         if (outcome == SaveOutcome::Saved)
             break;
         if (outcome == SaveOutcome::Changed) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/field_limits.h"
+#include "datafile/datafile.h"
 #include "platform/list_control.h"
 #include "platform/menu.h"
 #include "platform/window_system.h"
@@ -45,6 +46,11 @@ void UpdateMenuStates();
 void ShowTableMenu();
 // Saves the table and the site, then ends the main window.
 void ExitMainWindow();
+
+// The data file's site texts as the window holds them: loaded at start, the
+// coordinates of a city found, the site of the last calculation, saved on
+// closing.
+extern LocationTexts Location;
 
 // The site as the coordinate fields last read it (ValidateLocation), in
 // degrees, east and north positive. After a refresh with rows a latitude of

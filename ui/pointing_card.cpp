@@ -6,6 +6,7 @@
 #include "angles/dish_angles.h"
 #include "app/failure_reasons.h"
 #include "app/results.h"
+#include "app/sun_guide.h"
 #include "datafile/atomic_file.h"
 #include "datafile/datafile.h"
 #include "datafile/text_encoding.h"
@@ -31,14 +32,49 @@ PrintBlock Block(PrintBlock::Kind kind, std::vector<std::string> lines = {})
     return block;
 }
 
-// One group of the view's texts: its first line as a heading, the others
-// as text.
-void AddGroup(PrintPage &page, const std::vector<std::string> &lines)
+using Column = std::vector<PrintBlock::Line>;
+
+// One group of the view's texts into a column: its first line in bold (or
+// the heading given), the others under it.
+void AddGroup(Column &column, const std::vector<std::string> &lines, const char *heading = nullptr)
 {
-    if (lines.empty())
+    if (lines.empty() && !heading)
         return;
-    page.blocks.push_back(Block(PrintBlock::Kind::Heading, {lines.front()}));
-    page.blocks.push_back(Block(PrintBlock::Kind::Text, {lines.begin() + 1, lines.end()}));
+    if (!column.empty())
+        column.push_back({});
+    std::size_t first = 0;
+    if (heading)
+        column.push_back({heading, true});
+    else
+        column.push_back({lines[first++], true});
+    for (std::size_t i = first; i < lines.size(); ++i)
+        column.push_back({lines[i], false});
+}
+
+// Lines in two columns of about the same length: broken before a line that
+// starts a part of its own (one not indented) when that leaves the columns
+// no more than three lines apart, otherwise at the middle.
+std::vector<Column> TwoColumns(const char *heading, const std::vector<std::string> &lines)
+{
+    const std::size_t n = lines.size();
+    std::size_t split = (n + 1) / 2;
+    std::size_t best = n;
+    for (std::size_t i = 1; i < n; ++i) {
+        if (lines[i].empty() || lines[i][0] == ' ')
+            continue;
+        const std::size_t longer = std::max(i + 1, n - i); // the heading stands over the left one
+        if (longer <= (n + 1) / 2 + 3 && longer < best) {
+            best = longer;
+            split = i;
+        }
+    }
+    std::vector<Column> columns(2);
+    columns[0].push_back({heading, true});
+    columns[1].push_back({"", false});
+    for (std::size_t i = 0; i < n; ++i)
+        if (!(i == split && lines[i].empty()))
+            columns[i < split ? 0 : 1].push_back({lines[i], false});
+    return columns;
 }
 
 std::string FileName(const std::string &path)
@@ -74,6 +110,10 @@ PrintDocument BuildPointingCard(const PointingCardInput &input)
     view.circularMarks = input.circularMarks;
     view.horizon = input.horizon;
     view.mountHeight = input.mountHeight;
+    view.sunDay = LocalDayOf(input.day.year, input.day.month, input.day.day);
+    view.today = view.sunDay;
+    view.dishDiameter = input.dishDiameter;
+    view.cBand = input.cBand;
     for (const PrintRow &row : input.rows)
         view.rows.push_back({row.entry.name, row.entry.longitude});
     for (int index : input.pages) {
@@ -86,16 +126,24 @@ PrintDocument BuildPointingCard(const PointingCardInput &input)
 
         PrintPage &page = document.pages.emplace_back();
         page.blocks.push_back(Block(PrintBlock::Kind::Title, {row.entry.name}));
-        page.blocks.push_back(
-            Block(PrintBlock::Kind::Text, {"轨道位置：" + row.entry.longitude + " 度（东经为正）",
-                                           CardSiteLines(input.site, input.day).front()}));
+        page.blocks.push_back(Block(PrintBlock::Kind::Text, {"轨道位置：" + row.entry.longitude + " 度（东经为正）",
+                                                             CardSiteLines(input.site, input.day).front()}));
         const PointingScene drawn = scene.scene;
         page.blocks.push_back(std::move(scene));
-        for (const std::vector<std::string> *lines :
-             {&drawn.roseLines, &drawn.elevationLines, &drawn.feedLines, &drawn.skyLines})
-            AddGroup(page, *lines);
-        page.blocks.push_back(Block(PrintBlock::Kind::Heading, {"净空"}));
-        page.blocks.push_back(Block(PrintBlock::Kind::Text, drawn.horizonLines));
+        // The view's texts in print a reader can take in on a roof: the
+        // dish's numbers on the left, the sky and the clearance on the right,
+        // then the sun.
+        PrintBlock numbers = Block(PrintBlock::Kind::Columns);
+        numbers.columns.resize(2);
+        AddGroup(numbers.columns[0], drawn.roseLines);
+        AddGroup(numbers.columns[0], drawn.elevationLines);
+        AddGroup(numbers.columns[0], drawn.feedLines);
+        AddGroup(numbers.columns[1], drawn.skyLines);
+        AddGroup(numbers.columns[1], drawn.horizonLines, "净空");
+        page.blocks.push_back(std::move(numbers));
+        PrintBlock sun = Block(PrintBlock::Kind::Columns);
+        sun.columns = TwoColumns("太阳", drawn.sunLines);
+        page.blocks.push_back(std::move(sun));
     }
     return document;
 }
@@ -113,7 +161,7 @@ void PrintPointingCard()
 
     // The site of the table's results, as its summary names it.
     PrintSite &site = input.site;
-    site.city = CityText;
+    site.city = Location.city;
     site.longitude = ResultsSite.longitude;
     site.latitude = ResultsSite.latitude;
     site.declination =
@@ -139,6 +187,8 @@ void PrintPointingCard()
     input.rows = ComputePrintRows(entries, site, input.circularMarks);
     input.horizon = SiteHorizon();
     input.mountHeight = PointingMountHeight();
+    input.dishDiameter = PointingDishDiameter();
+    input.cBand = PointingBand() == 1;
     MarkBlockedRows(input.rows, site, input.horizon);
     SiteLongitude = fieldLongitude;
     SiteLatitude = fieldLatitude;
@@ -184,14 +234,17 @@ int WritePointingCard(int argc, char **argv)
     if (std::optional<PrintRefusal> refusal = CheckPrintFile(dataFile))
         return refuse(refusal->chinese, refusal->english);
     SetDataFilePath(dataFile);
-    const std::vector<SatelliteEntry> entries = LoadDataFile();
+    LocationTexts file;
+    const std::vector<SatelliteEntry> entries = LoadDataFile(file);
     PointingCardInput input;
-    if (std::optional<PrintRefusal> refusal = ResolvePrintSite(request, input.site))
+    if (std::optional<PrintRefusal> refusal = ResolvePrintSite(request, file, input.site))
         return refuse(refusal->chinese, refusal->english);
     input.circularMarks = PointingCircularMarks();
     input.rows = ComputePrintRows(entries, input.site, input.circularMarks);
     input.horizon = PrintHorizon(request, input.site);
     input.mountHeight = PointingMountHeight();
+    input.dishDiameter = PointingDishDiameter();
+    input.cBand = PointingBand() == 1;
     MarkBlockedRows(input.rows, input.site, input.horizon);
     input.day = {year, month, day};
     input.decimalYear = request.decimalYear;

@@ -16,10 +16,12 @@ struct PointingCardInput {
     std::vector<int> pages;     // the rows that get a page of their own, in order
     CardDay day;
     double decimalYear = 2026;
-    double offset = 0; // the dish's offset angle, degrees
+    double offset = 0;              // the dish's offset angle, degrees
     std::vector<int> circularMarks; // as the pointing view keeps them
     HorizonProfile horizon;         // the site's obstacles
     double mountHeight = 0;         // the dish above the obstacles' foot, metres
+    double dishDiameter = 0.6;      // metres, for the sun outages
+    bool cBand = false;             // the dish receives C band rather than Ku band
     std::string footer;
 };
 

@@ -60,7 +60,7 @@ void AddHorizonToScene(PointingScene &scene, const PointingViewInput &input)
     lines.push_back(row);
     const int obstacle = HidingObstacle(input.horizon, bearing, elevation);
     if (obstacle >= 0)
-        lines.push_back("地平线轮廓挡住了这颗卫星：" + ObstacleWords(input.horizon[std::size_t(obstacle)]));
+        lines.push_back("这颗卫星被" + ObstacleWords(input.horizon[std::size_t(obstacle)]) + "挡住了。");
     else if (!input.horizon.empty())
         lines.push_back("地平线轮廓没有挡住这颗卫星。");
 }

@@ -12,6 +12,7 @@
 #include "numeric/numeric_text.h"
 #include "ui/horizon.h"
 #include "ui/main_dialog.h"
+#include "ui/pointing_card.h"
 #include "ui/pointing_horizon.h"
 
 #include <cmath>
@@ -250,6 +251,7 @@ void OpenPointingView()
 {
     HPOINTING window = OpenPointingWindow(MainWindow, SceneNeeded);
     ConnectPointingHorizon(window);
+    SetPointingPrintCommand(window, PrintPointingCard);
     SceneNeeded(window);
 }
 

@@ -19,7 +19,12 @@ printf '[Location]\r\nCity=北京\r\nX=116.4\r\nY=39.9\r\n\r\n[Satellite]\r\n1=1
 # The blocked column of each row, in order.
 blocked() { "$program" --print --format csv "$@" | tail -n +2 | awk -F, '{print $NF}' | paste -sd' '; }
 
-[ "$("$program" --print --format csv | head -1 | awk -F, '{print $NF}')" = blocked ] || fail "blocked is not the last column"
+for more in "" "--sun --outages 2026"; do
+  read -r -a words <<<"$more"
+  [ "$("$program" --print --format csv "${words[@]}" | head -1 | awk -F, '{print $NF}')" = blocked ] \
+    || fail "blocked is not the last column with '$more'"
+done
+[ "$(blocked --sun --horizon 190-200:45)" = "true false false" ] || fail "the sun's columns moved blocked"
 [ "$(blocked)" = "false false false" ] || fail "no profile hides something: $(blocked)"
 
 # profile | blocked of the three rows

@@ -17,13 +17,13 @@ printf '[Location]\r\nCity=北京\r\nX=116.4\r\nY=39.9\r\n\r\n[Satellite]\r\n1=1
 iso='20[0-9]{2}-[01][0-9]-[0-3][0-9]T[0-2][0-9]:[0-5][0-9]:[0-5][0-9]\+08:00'
 
 csv=$("$program" --print --format csv --sun --date 2026-03-19 --outages 2026)
-[ "$(head -1 <<<"$csv" | awk -F, '{print $(NF-1), $NF}')" = "sun outages" ] || fail "no sun columns: $(head -1 <<<"$csv")"
+[ "$(head -1 <<<"$csv" | awk -F, '{print $(NF-2), $(NF-1)}')" = "sun outages" ] || fail "no sun columns: $(head -1 <<<"$csv")"
 first=$(sed -n 2p <<<"$csv")
 # The sun stands south-south-west, at 196.71°, a little after noon.
-sun=$(awk -F, '{print $(NF-1)}' <<<"$first")
+sun=$(awk -F, '{print $(NF-2)}' <<<"$first")
 [[ $sun =~ ^2026-03-19T1[23]:[0-5][0-9]:[0-5][0-9]\+08:00$ ]] || fail "moment of 卫星甲: $sun"
 # Days in March and October, each start/peak/end/closest.
-spans=$(awk -F, '{print $NF}' <<<"$first")
+spans=$(awk -F, '{print $(NF-1)}' <<<"$first")
 for span in $spans; do
   [[ $span =~ ^($iso)/($iso)/($iso)/[0-9]\.[0-9]{3}$ ]] || fail "span: $span"
   [[ $span =~ ^2026-(03|10)- ]] || fail "span outside the seasons: $span"
@@ -31,11 +31,11 @@ done
 count() { wc -w <<<"$1"; }
 [ "$(count "$spans")" -ge 10 ] || fail "too few days: $spans"
 # No outage for a satellite below the horizon.
-[ -z "$(sed -n 3p <<<"$csv" | awk -F, '{print $NF}')" ] || fail "outages below the horizon"
+[ -z "$(sed -n 3p <<<"$csv" | awk -F, '{print $(NF-1)}')" ] || fail "outages below the horizon"
 
 # A bigger dish has a narrower beam, so fewer days; 1.8 m on C band has the
 # beam of 0.6 m on Ku.
-outages() { "$program" --print --format csv --outages 2026 "$@" | sed -n 2p | awk -F, '{print $NF}'; }
+outages() { "$program" --print --format csv --outages 2026 "$@" | sed -n 2p | awk -F, '{print $(NF-1)}'; }
 [ "$(count "$(outages --dish 1.2)")" -lt "$(count "$spans")" ] || fail "a 1.2 m dish is not blinded less often"
 [ "$(outages --dish 1.8 --band C)" = "$spans" ] || fail "1.8 m on C band differs from 0.6 m on Ku"
 

@@ -17,6 +17,9 @@
 
 #include "datafile/datafile.h"
 
+// The site texts that the tests load, save and look cities up into.
+inline LocationTexts Location;
+
 class DataFileTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -45,9 +48,9 @@ protected:
     }
     static void SetLocation(const char *city, const char *x, const char *y)
     {
-        std::strncpy(CityText, city, sizeof CityText - 1);
-        std::strncpy(LongitudeText, x, sizeof LongitudeText - 1);
-        std::strncpy(LatitudeText, y, sizeof LatitudeText - 1);
+        std::strncpy(Location.city, city, sizeof Location.city - 1);
+        std::strncpy(Location.longitude, x, sizeof Location.longitude - 1);
+        std::strncpy(Location.latitude, y, sizeof Location.latitude - 1);
     }
     // The names of the files in the working directory, to see that a failed
     // save leaves no temporary file behind.

@@ -52,21 +52,21 @@ TEST_F(DataFileTest, ExampleFileLoadsLooksUpAndSavesInItsOwnLineEndings)
     for (const std::string eol : {"\r\n", "\n"}) {
         SCOPED_TRACE(eol == "\n" ? "LF" : "CR LF");
         Put("Satellite.ini", ExampleFile(eol));
-        std::vector<SatelliteEntry> rows = LoadDataFile();
-        EXPECT_STREQ(CityText, "北京");
-        EXPECT_STREQ(LongitudeText, "116.40");
-        EXPECT_STREQ(LatitudeText, "39.90");
+        std::vector<SatelliteEntry> rows = LoadDataFile(Location);
+        EXPECT_STREQ(Location.city, "北京");
+        EXPECT_STREQ(Location.longitude, "116.40");
+        EXPECT_STREQ(Location.latitude, "39.90");
         ExpectEntries(rows, {{"105.5", "卫星甲"}, {"100.5 ", " 卫星乙"}, {"-30", "卫星丙,备用"}});
 
-        EXPECT_FALSE(ReadCityCoordinates("广州"));
-        EXPECT_STREQ(LongitudeText, "116.40");
-        EXPECT_STREQ(LatitudeText, "39.90");
-        EXPECT_TRUE(ReadCityCoordinates("上海"));
-        EXPECT_STREQ(LongitudeText, "121.4");
-        EXPECT_STREQ(LatitudeText, "31.2");
+        EXPECT_FALSE(ReadCityCoordinates("广州", Location));
+        EXPECT_STREQ(Location.longitude, "116.40");
+        EXPECT_STREQ(Location.latitude, "39.90");
+        EXPECT_TRUE(ReadCityCoordinates("上海", Location));
+        EXPECT_STREQ(Location.longitude, "121.4");
+        EXPECT_STREQ(Location.latitude, "31.2");
 
         SetLocation("北京", "116.40", "39.90");
-        ASSERT_TRUE(SaveDataFile({rows[2], rows[1], rows[0]}));
+        ASSERT_TRUE(SaveDataFile(Location, {rows[2], rows[1], rows[0]}));
         EXPECT_EQ(Slurp("Satellite.ini"),
                   Join({"[Location]", "City=北京", "X=116.40", "Y=39.90", "", "[Satellite]", "1=-30,卫星丙,备用",
                         "2=100.5 , 卫星乙", "3=105.5,卫星甲", "", "[City]", "北京=116.4,39.9", "上海=121.4, 31.2"},
@@ -129,7 +129,7 @@ TEST_F(DataFileTest, SatelliteListFollowsTheKeyNumbers)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         Put("Satellite.ini", "[Satellite]\n" + c.section);
-        ExpectEntries(LoadDataFile(), c.entries);
+        ExpectEntries(LoadDataFile(Location), c.entries);
     }
 }
 
@@ -153,10 +153,10 @@ TEST_F(DataFileTest, SaveRenumbersTheListAndKeepsTheSectionsOtherLines)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         Put("Satellite.ini", "[Location]\nCity=0\nX=0\nY=0\n[Satellite]\n" + c.before);
-        const std::vector<SatelliteEntry> rows = LoadDataFile();
-        ASSERT_TRUE(SaveDataFile(rows));
+        const std::vector<SatelliteEntry> rows = LoadDataFile(Location);
+        ASSERT_TRUE(SaveDataFile(Location, rows));
         EXPECT_EQ(Slurp("Satellite.ini"), "[Location]\nCity=0\nX=0\nY=0\n[Satellite]\n" + c.after);
-        ExpectEntries(LoadDataFile(), [&] {
+        ExpectEntries(LoadDataFile(Location), [&] {
             std::vector<std::pair<std::string, std::string>> same;
             for (const SatelliteEntry &row : rows)
                 same.emplace_back(row.longitude, row.name);
@@ -177,7 +177,7 @@ TEST_F(DataFileTest, LongEntriesAreWrittenBackWhole)
     const std::string longitude(130, '1');
     const std::string c = longitude + ",丙";
     Put("Satellite.ini", "[Satellite]\r\n1=" + a + "\r\n2=" + b + "\r\n3=" + c + "\r\n4=5,short\r\n");
-    std::vector<SatelliteEntry> rows = LoadDataFile();
+    std::vector<SatelliteEntry> rows = LoadDataFile(Location);
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0].name, name.substr(0, 126));
     EXPECT_EQ(rows[1].name, rows[0].name);
@@ -186,16 +186,16 @@ TEST_F(DataFileTest, LongEntriesAreWrittenBackWhole)
 
     // Sorted the other way round, with the short one edited.
     rows[3].name = "edited";
-    ASSERT_TRUE(SaveDataFile({rows[3], rows[2], rows[0], rows[1]}));
+    ASSERT_TRUE(SaveDataFile(Location, {rows[3], rows[2], rows[0], rows[1]}));
     const std::string satellites = "[Satellite]\r\n1=5,edited\r\n2=" + c + "\r\n3=" + a + "\r\n4=" + b + "\r\n";
     EXPECT_EQ(Slurp("Satellite.ini").substr(0, satellites.size()), satellites);
 
     // A long row the user changed is his; the others are still kept whole.
     // (Rows that show the same cut texts, as a and b do, take the whole
     // entries in file order: nothing else tells them apart.)
-    rows = LoadDataFile();
+    rows = LoadDataFile(Location);
     rows[1].longitude = "2";
-    ASSERT_TRUE(SaveDataFile(rows));
+    ASSERT_TRUE(SaveDataFile(Location, rows));
     const std::string changed = "[Satellite]\r\n1=5,edited\r\n2=2,丙\r\n3=" + a + "\r\n4=" + b + "\r\n";
     EXPECT_EQ(Slurp("Satellite.ini").substr(0, changed.size()), changed);
 }
@@ -221,10 +221,10 @@ TEST_F(DataFileTest, LocationTextsAndTheirDefaults)
         if (!c.file.empty())
             Put("Satellite.ini", c.file);
         SetLocation("x", "x", "x");
-        EXPECT_TRUE(LoadDataFile().empty());
-        EXPECT_STREQ(CityText, c.city);
-        EXPECT_STREQ(LongitudeText, c.x);
-        EXPECT_STREQ(LatitudeText, c.y);
+        EXPECT_TRUE(LoadDataFile(Location).empty());
+        EXPECT_STREQ(Location.city, c.city);
+        EXPECT_STREQ(Location.longitude, c.x);
+        EXPECT_STREQ(Location.latitude, c.y);
     }
 }
 
@@ -255,9 +255,9 @@ TEST_F(DataFileTest, CityValueForms)
         SCOPED_TRACE(c.value);
         Put("Satellite.ini", std::string("[City]\n地方=") + c.value + "\n");
         SetLocation("0", "kept", "kept");
-        EXPECT_EQ(ReadCityCoordinates("地方"), c.found);
-        EXPECT_STREQ(LongitudeText, c.longitude);
-        EXPECT_STREQ(LatitudeText, c.latitude);
+        EXPECT_EQ(ReadCityCoordinates("地方", Location), c.found);
+        EXPECT_STREQ(Location.longitude, c.longitude);
+        EXPECT_STREQ(Location.latitude, c.latitude);
     }
 }
 
@@ -278,16 +278,16 @@ TEST_F(DataFileTest, CityNamesMatchWithoutAsciiCaseButByteExactInsideCharacters)
         for (const auto &c : cases) {
             SCOPED_TRACE(testing::Message() << c.name << (scanned ? " scanned" : " indexed"));
             if (scanned)
-                LoadDataFile();
-            std::strcpy(LongitudeText, "-");
-            EXPECT_EQ(ReadCityCoordinates(c.name), c.found);
+                LoadDataFile(Location);
+            std::strcpy(Location.longitude, "-");
+            EXPECT_EQ(ReadCityCoordinates(c.name, Location), c.found);
             if (c.found) {
-                EXPECT_STREQ(LongitudeText, c.longitude);
+                EXPECT_STREQ(Location.longitude, c.longitude);
             }
         }
     }
     std::filesystem::remove("Satellite.ini");
-    EXPECT_FALSE(ReadCityCoordinates("beijing"));
+    EXPECT_FALSE(ReadCityCoordinates("beijing", Location));
 }
 
 // Everything a save does not own comes out byte for byte: comments, blank
@@ -298,22 +298,22 @@ TEST_F(DataFileTest, SaveKeepsEveryLineItDoesNotOwn)
 {
     const std::string golden = QUORVEL_SOURCE_DIR "/tests/core/profile_store/unowned-lines";
     Put("Satellite.ini", Slurp(golden + ".before.ini"));
-    ASSERT_EQ(LoadDataFile().size(), 2u);
+    ASSERT_EQ(LoadDataFile(Location).size(), 2u);
     SetLocation("上海", "121.40", "31.20");
-    ASSERT_TRUE(SaveDataFile({{"-30", "丙"}, {"87.5", "丁"}, {"68.5", "戊"}}));
+    ASSERT_TRUE(SaveDataFile(Location, {{"-30", "丙"}, {"87.5", "丁"}, {"68.5", "戊"}}));
     EXPECT_EQ(Slurp("Satellite.ini"), Slurp(golden + ".after.ini"));
 }
 
 TEST_F(DataFileTest, NewFileIsGbkWithCrLf)
 {
     SetLocation("北京", "116.40", "39.90");
-    ASSERT_TRUE(SaveDataFile({}));
+    ASSERT_TRUE(SaveDataFile(Location, {}));
     EXPECT_EQ(Slurp("Satellite.ini"), "[Location]\r\nCity=北京\r\nX=116.40\r\nY=39.90\r\n");
-    ASSERT_TRUE(SaveDataFile({{"105.5", "卫星甲"}}));
+    ASSERT_TRUE(SaveDataFile(Location, {{"105.5", "卫星甲"}}));
     EXPECT_EQ(Slurp("Satellite.ini"),
               "[Location]\r\nCity=北京\r\nX=116.40\r\nY=39.90\r\n\r\n[Satellite]\r\n1=105.5,卫星甲\r\n");
     // Emptying the list keeps the section line.
-    ASSERT_TRUE(SaveDataFile({}));
+    ASSERT_TRUE(SaveDataFile(Location, {}));
     EXPECT_EQ(Slurp("Satellite.ini"), "[Location]\r\nCity=北京\r\nX=116.40\r\nY=39.90\r\n\r\n[Satellite]\r\n");
 }
 
@@ -326,20 +326,20 @@ TEST_F(DataFileTest, Utf8FileIsReadAsGbkAndWrittenBackAsUtf8)
                                              u8"[Satellite]\n1=105.5,卫星甲\n2=100.5,星😀\n"
                                              u8"[City]\n北京=116.4,39.9\n上海=121.4,31.2\n");
         Put("Satellite.ini", before);
-        std::vector<SatelliteEntry> rows = LoadDataFile();
-        EXPECT_STREQ(CityText, "北京");
+        std::vector<SatelliteEntry> rows = LoadDataFile(Location);
+        EXPECT_STREQ(Location.city, "北京");
         ASSERT_EQ(rows.size(), 2u);
         EXPECT_EQ(rows[0].name, "卫星甲");
         EXPECT_EQ(rows[1].name.substr(0, 2), "星"); // the emoji follows as GB18030
-        EXPECT_TRUE(ReadCityCoordinates("上海"));
-        EXPECT_STREQ(LongitudeText, "121.4");
+        EXPECT_TRUE(ReadCityCoordinates("上海", Location));
+        EXPECT_STREQ(Location.longitude, "121.4");
 
         // Unchanged texts leave the file as it was; new ones are UTF-8.
         SetLocation("北京", "116.40", "39.90");
-        ASSERT_TRUE(SaveDataFile(rows));
+        ASSERT_TRUE(SaveDataFile(Location, rows));
         EXPECT_EQ(Slurp("Satellite.ini"), before);
         SetLocation("上海", "121.4", "31.2");
-        ASSERT_TRUE(SaveDataFile({rows[1], {"1", "新"}}));
+        ASSERT_TRUE(SaveDataFile(Location, {rows[1], {"1", "新"}}));
         const std::string after = mark + U8(u8"; 注释 stays as it is\n"
                                             u8"[Location]\nCity=上海\nX=121.4\nY=31.2\n"
                                             u8"[Satellite]\n1=100.5,星😀\n2=1,新\n"
@@ -440,7 +440,7 @@ TEST_F(DataFileTest, FailedSaveLeavesTheOldFileAndSaysWhy)
                     return "no file-size limit";
             }
             errno = 0;
-            const bool saved = SaveDataFile(rows);
+            const bool saved = SaveDataFile(Location, rows);
             const int error = errno;
             setrlimit(RLIMIT_FSIZE, &old_limit);
 
@@ -452,7 +452,7 @@ TEST_F(DataFileTest, FailedSaveLeavesTheOldFileAndSaysWhy)
             if (snapshot() != old_files)
                 problems += "files changed; ";
             // Loading what could not be saved finds nothing and does not hang.
-            if (!LoadDataFile().empty())
+            if (!LoadDataFile(Location).empty())
                 problems += "loaded entries; ";
             chmod((dir / "ro").c_str(), 0755);
             return problems;
@@ -475,7 +475,7 @@ TEST_F(DataFileTest, SaveWritesThroughLinksAndKeepsPermissions)
     chmod("real/data.ini", 0640);
     std::filesystem::create_symlink("real/data.ini", "Satellite.ini");
     SetLocation("new", "1", "2");
-    ASSERT_TRUE(SaveDataFile({}));
+    ASSERT_TRUE(SaveDataFile(Location, {}));
     EXPECT_TRUE(std::filesystem::is_symlink("Satellite.ini"));
     EXPECT_EQ(Slurp("real/data.ini"), "[Location]\nCity=new\nX=1\nY=2\n");
     struct stat st;
@@ -485,7 +485,7 @@ TEST_F(DataFileTest, SaveWritesThroughLinksAndKeepsPermissions)
     // A link whose target does not exist yet creates the target.
     std::filesystem::remove("Satellite.ini");
     std::filesystem::create_symlink("real/fresh.ini", "Satellite.ini");
-    ASSERT_TRUE(SaveDataFile({}));
+    ASSERT_TRUE(SaveDataFile(Location, {}));
     EXPECT_TRUE(std::filesystem::is_symlink("Satellite.ini"));
     EXPECT_EQ(Slurp("real/fresh.ini"), "[Location]\r\nCity=new\r\nX=1\r\nY=2\r\n");
 }
@@ -497,11 +497,11 @@ TEST_F(DataFileTest, LargeAndHostileFiles)
     for (int n = 1; n <= 100000; ++n)
         file += std::to_string(n) + "=" + std::to_string(n % 360) + ",S" + std::to_string(n) + "\n";
     Put("Satellite.ini", file);
-    std::vector<SatelliteEntry> rows = LoadDataFile();
+    std::vector<SatelliteEntry> rows = LoadDataFile(Location);
     ASSERT_EQ(rows.size(), 100000u);
     EXPECT_EQ(rows.back().name, "S100000");
-    ASSERT_TRUE(SaveDataFile(rows));
-    EXPECT_EQ(LoadDataFile().size(), 100000u);
+    ASSERT_TRUE(SaveDataFile(Location, rows));
+    EXPECT_EQ(LoadDataFile(Location).size(), 100000u);
 
     // A 1 MB line, NUL bytes, '[' without ']' and bytes of every value.
     std::string junk = "[Location\nX=" + std::string(1 << 20, 'x') + "\n";
@@ -510,11 +510,11 @@ TEST_F(DataFileTest, LargeAndHostileFiles)
     const char tail[] = "\n[Satellite]\n1=\0,a\n[City]\nq=1,2";
     junk += std::string(tail, sizeof tail - 1);
     Put("Satellite.ini", junk);
-    EXPECT_TRUE(LoadDataFile().empty());
-    EXPECT_EQ(std::strlen(LongitudeText), 19u);
-    EXPECT_TRUE(ReadCityCoordinates("q"));
+    EXPECT_TRUE(LoadDataFile(Location).empty());
+    EXPECT_EQ(std::strlen(Location.longitude), 19u);
+    EXPECT_TRUE(ReadCityCoordinates("q", Location));
     SetLocation("a", "b", "c");
-    ASSERT_TRUE(SaveDataFile({{"1", "x"}}));
+    ASSERT_TRUE(SaveDataFile(Location, {{"1", "x"}}));
     const std::string after = Slurp("Satellite.ini");
     EXPECT_EQ(after.substr(0, 10), "[Location\n");
     EXPECT_NE(after.find("\nX=b\n"), std::string::npos);
@@ -557,7 +557,7 @@ TEST_F(DataFileTest, SaveAddsLinesInTheFilesOwnForm)
         SCOPED_TRACE(c.what);
         Put("Satellite.ini", c.before);
         SetLocation("A", "1", "2");
-        ASSERT_TRUE(SaveDataFile(c.rows));
+        ASSERT_TRUE(SaveDataFile(Location, c.rows));
         EXPECT_EQ(Slurp("Satellite.ini"), c.after);
     }
 }

@@ -188,11 +188,12 @@ TEST_F(DataFileTest, GbkNamesThatLookLikeUtf8StayGbk)
         const std::string file = "[Location]\r\nCity=" + name + "\r\nX=1\r\nY=2\r\n\r\n[Satellite]\r\n1=100," + name +
                                  "\r\n\r\n[City]\r\n" + name + "=112.55,37.87\r\n";
         Put("Satellite.ini", file);
-        const std::vector<SatelliteEntry> rows = LoadDataFile();
-        const bool loaded = rows.size() == 1 && rows[0].name == name && CityText == name;
-        const bool found = ReadCityCoordinates(name.c_str()) && std::strcmp(LongitudeText, "112.55") == 0;
+        const std::vector<SatelliteEntry> rows = LoadDataFile(Location);
+        const bool loaded = rows.size() == 1 && rows[0].name == name && Location.city == name;
+        const bool found =
+            ReadCityCoordinates(name.c_str(), Location) && std::strcmp(Location.longitude, "112.55") == 0;
         SetLocation(name.c_str(), "1", "2");
-        const bool kept = SaveDataFile(rows) && Slurp("Satellite.ini") == file;
+        const bool kept = SaveDataFile(Location, rows) && Slurp("Satellite.ini") == file;
         if (datafile::LooksLikeUtf8(file) || !loaded || !found || !kept)
             misread += name + " ";
     }
@@ -203,12 +204,12 @@ TEST_F(DataFileTest, GbkNamesThatLookLikeUtf8StayGbk)
 // The round a user made: a new file with 泰山, a second start, another name.
 TEST_F(DataFileTest, AFileWeWroteIsReadAsWeWroteIt)
 {
-    ASSERT_TRUE(SaveDataFile({{"100", "泰山"}}));
-    std::vector<SatelliteEntry> rows = LoadDataFile();
+    ASSERT_TRUE(SaveDataFile(Location, {{"100", "泰山"}}));
+    std::vector<SatelliteEntry> rows = LoadDataFile(Location);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].name, "泰山");
     rows.push_back({"92.2", "中星"});
-    ASSERT_TRUE(SaveDataFile(rows));
+    ASSERT_TRUE(SaveDataFile(Location, rows));
     EXPECT_EQ(Slurp("Satellite.ini"),
               "[Location]\r\nCity=0\r\nX=0\r\nY=0\r\n\r\n[Satellite]\r\n1=100,泰山\r\n2=92.2,中星\r\n");
 }
@@ -219,25 +220,25 @@ TEST_F(DataFileTest, ShippedFileInUtf8IsStillUtf8)
 {
     const std::string gbk = ShippedFile();
     Put("Satellite.ini", gbk);
-    const std::vector<SatelliteEntry> want = LoadDataFile();
+    const std::vector<SatelliteEntry> want = LoadDataFile(Location);
     const std::vector<std::string> keys = ShippedCityKeys();
     ASSERT_FALSE(want.empty());
-    ASSERT_TRUE(ReadCityCoordinates(keys.back().c_str()));
-    const std::string longitude = LongitudeText;
+    ASSERT_TRUE(ReadCityCoordinates(keys.back().c_str(), Location));
+    const std::string longitude = Location.longitude;
 
     for (const std::string mark : {"\xEF\xBB\xBF", ""}) {
         SCOPED_TRACE(mark.empty() ? "without mark" : "with mark");
         const std::string utf8 = mark + datafile::GbkToUtf8(gbk);
         EXPECT_TRUE(datafile::LooksLikeUtf8(utf8));
         Put("Satellite.ini", utf8);
-        const std::vector<SatelliteEntry> rows = LoadDataFile();
+        const std::vector<SatelliteEntry> rows = LoadDataFile(Location);
         ASSERT_EQ(rows.size(), want.size());
         EXPECT_EQ(rows.back().name, want.back().name);
         SetLocation("0", "0", "0");
-        ASSERT_TRUE(ReadCityCoordinates(keys.back().c_str()));
-        EXPECT_EQ(LongitudeText, longitude);
-        LoadDataFile();
-        ASSERT_TRUE(SaveDataFile(rows));
+        ASSERT_TRUE(ReadCityCoordinates(keys.back().c_str(), Location));
+        EXPECT_EQ(Location.longitude, longitude);
+        LoadDataFile(Location);
+        ASSERT_TRUE(SaveDataFile(Location, rows));
         EXPECT_EQ(Slurp("Satellite.ini"), utf8);
     }
 }
@@ -252,10 +253,10 @@ TEST_F(DataFileTest, SmallUtf8FilesAreUtf8)
         const std::string file = "[Satellite]\n1=100," + utf8 + "\n[City]\n" + utf8 + "=1,2\n";
         EXPECT_TRUE(datafile::LooksLikeUtf8(file));
         Put("Satellite.ini", file);
-        const std::vector<SatelliteEntry> rows = LoadDataFile();
+        const std::vector<SatelliteEntry> rows = LoadDataFile(Location);
         ASSERT_EQ(rows.size(), 1u);
         EXPECT_EQ(rows[0].name, datafile::Utf8ToGbk(utf8));
-        EXPECT_TRUE(ReadCityCoordinates(rows[0].name.c_str()));
+        EXPECT_TRUE(ReadCityCoordinates(rows[0].name.c_str(), Location));
     }
 }
 
@@ -297,7 +298,7 @@ TEST_F(DataFileTest, SaveWithoutAWritableFolderRewritesInPlace)
                     setrlimit(RLIMIT_FSIZE, &small);
                 }
                 errno = 0;
-                if (SaveDataFile(rows))
+                if (SaveDataFile(Location, rows))
                     return 0;
                 return errno == EFBIG && LastSaveProblem() == SaveProblem::None ? 1 : 3;
             },
@@ -338,7 +339,7 @@ TEST_F(DataFileTest, ASaveRemovesTheLeftoversOfKilledSaves)
         Put(name, "half a file");
     for (const std::string &name : kept)
         Put(name, "not ours to remove");
-    ASSERT_TRUE(SaveDataFile({}));
+    ASSERT_TRUE(SaveDataFile(Location, {}));
     for (const std::string &name : leftovers)
         EXPECT_FALSE(std::filesystem::exists(name)) << name;
     for (const std::string &name : kept)
@@ -357,7 +358,7 @@ TEST_F(DataFileTest, ASaveRemovesTheLeftoversOfKilledSaves)
         }
         return names;
     };
-    HeldSave writer([&] { return SaveDataFile(rows) ? 0 : 1; });
+    HeldSave writer([&] { return SaveDataFile(Location, rows) ? 0 : 1; });
     ASSERT_TRUE(writer.Reached());
     const pid_t killed = writer.Pid();
     writer.Kill();
@@ -367,13 +368,13 @@ TEST_F(DataFileTest, ASaveRemovesTheLeftoversOfKilledSaves)
         const pid_t child = fork();
         if (child == 0) {
             for (;;)
-                SaveDataFile(rows);
+                SaveDataFile(Location, rows);
         }
         usleep(static_cast<useconds_t>(kill_after_us));
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
     }
-    ASSERT_TRUE(SaveDataFile({}));
+    ASSERT_TRUE(SaveDataFile(Location, {}));
     EXPECT_EQ(ours(), std::vector<std::string>{});
     for (const std::string &name : kept)
         EXPECT_TRUE(std::filesystem::exists(name)) << name;
@@ -415,13 +416,13 @@ TEST_F(DataFileTest, FilesTooLargeToReadAreRefused)
         c.make();
         struct stat before;
         ASSERT_EQ(stat("Satellite.ini", &before), 0);
-        EXPECT_TRUE(LoadDataFile().empty());
+        EXPECT_TRUE(LoadDataFile(Location).empty());
         EXPECT_EQ(DataFileRefusal(), c.refusal);
-        EXPECT_STREQ(CityText, "0");
-        EXPECT_FALSE(ReadCityCoordinates("A"));
+        EXPECT_STREQ(Location.city, "0");
+        EXPECT_FALSE(ReadCityCoordinates("A", Location));
         EXPECT_FALSE(DataFileChangedSinceLoad()) << "the save itself refuses";
         errno = 0;
-        EXPECT_FALSE(SaveDataFile({{"1", "x"}}));
+        EXPECT_FALSE(SaveDataFile(Location, {{"1", "x"}}));
         EXPECT_EQ(errno, c.save_error);
         struct stat after;
         ASSERT_EQ(stat("Satellite.ini", &after), 0);
@@ -431,9 +432,9 @@ TEST_F(DataFileTest, FilesTooLargeToReadAreRefused)
     // Just below the limit is still a data file.
     std::filesystem::remove("Satellite.ini");
     Put("Satellite.ini", "[Location]\nCity=A\n" + std::string(DataFileLimit - 18, ';'));
-    LoadDataFile();
+    LoadDataFile(Location);
     EXPECT_EQ(DataFileRefusal(), 0);
-    EXPECT_STREQ(CityText, "A");
+    EXPECT_STREQ(Location.city, "A");
 }
 
 #if !defined(__SANITIZE_ADDRESS__)
@@ -441,7 +442,7 @@ TEST_F(DataFileTest, FilesTooLargeToReadAreRefused)
 // program.
 TEST_F(DataFileTest, RunningOutOfMemoryRefusesTheFile)
 {
-    LoadDataFile(); // lets go of what an earlier load holds
+    LoadDataFile(Location); // lets go of what an earlier load holds
     Put("Satellite.ini", "[Location]\nCity=A\n" + std::string(48 << 20, ';'));
     const int status = InChild([] {
         // Room for what the program holds now and a little more, not for
@@ -452,7 +453,7 @@ TEST_F(DataFileTest, RunningOutOfMemoryRefusesTheFile)
         const rlim_t bytes = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (16u << 20);
         const rlimit small = {bytes, bytes};
         setrlimit(RLIMIT_AS, &small);
-        const bool empty = LoadDataFile().empty();
+        const bool empty = LoadDataFile(Location).empty();
         return empty && DataFileRefusal() == ENOMEM ? 0 : 1;
     });
     EXPECT_EQ(status, 0);
@@ -468,21 +469,21 @@ TEST_F(DataFileTest, ASaveFlushesTheNewFileBeforeTheRenameAndThenTheFolder)
     Put("Satellite.ini", before);
     file_flushes = {0, 0, before};
     SetLocation("new", "1", "2");
-    ASSERT_TRUE(SaveDataFile({}));
+    ASSERT_TRUE(SaveDataFile(Location, {}));
     EXPECT_EQ(file_flushes.count, 1);
     EXPECT_EQ(file_flushes.before_rename, 1);
 
     Put("Satellite.ini", before);
     fail_directory_flush = true;
     errno = 0;
-    const bool saved = SaveDataFile({});
+    const bool saved = SaveDataFile(Location, {});
     const int error = errno;
     fail_directory_flush = false;
     EXPECT_FALSE(saved);
     EXPECT_EQ(error, EIO);
     EXPECT_EQ(LastSaveProblem(), SaveProblem::NotFlushed);
     EXPECT_EQ(Slurp("Satellite.ini"), "[Location]\nCity=new\nX=1\nY=2\n");
-    ASSERT_TRUE(SaveDataFile({}));
+    ASSERT_TRUE(SaveDataFile(Location, {}));
     EXPECT_EQ(LastSaveProblem(), SaveProblem::None);
 }
 
@@ -493,7 +494,7 @@ TEST_F(DataFileTest, ASaveByAnotherProcessIsNoticed)
 {
     const std::string file = "[Location]\nCity=A\n[Satellite]\n1=1,a\n2=2,b\n[City]\nA=1,2\n";
     Put("Satellite.ini", file);
-    std::vector<SatelliteEntry> rows = LoadDataFile();
+    std::vector<SatelliteEntry> rows = LoadDataFile(Location);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_FALSE(DataFileChangedSinceLoad());
     ASSERT_EQ(utimensat(AT_FDCWD, "Satellite.ini", nullptr, 0), 0);
@@ -501,13 +502,13 @@ TEST_F(DataFileTest, ASaveByAnotherProcessIsNoticed)
 
     // The other window deletes satellite b and leaves.
     EXPECT_EQ(InChild([] {
-                  std::vector<SatelliteEntry> theirs = LoadDataFile();
+                  std::vector<SatelliteEntry> theirs = LoadDataFile(Location);
                   theirs.pop_back();
-                  return SaveDataFile(theirs) ? 0 : 1;
+                  return SaveDataFile(Location, theirs) ? 0 : 1;
               }),
               0);
     EXPECT_TRUE(DataFileChangedSinceLoad());
-    ASSERT_TRUE(SaveDataFile(rows)); // the user chose to save all the same
+    ASSERT_TRUE(SaveDataFile(Location, rows)); // the user chose to save all the same
     EXPECT_FALSE(DataFileChangedSinceLoad());
 
     struct Case {
@@ -527,19 +528,19 @@ TEST_F(DataFileTest, ASaveByAnotherProcessIsNoticed)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         Put("Satellite.ini", file);
-        LoadDataFile();
+        LoadDataFile(Location);
         c.change();
         EXPECT_EQ(DataFileChangedSinceLoad(), c.changed);
     }
     // A file that did not exist at start and does now, or one refused then.
     std::filesystem::remove("Satellite.ini");
-    LoadDataFile();
+    LoadDataFile(Location);
     EXPECT_FALSE(DataFileChangedSinceLoad());
     Put("Satellite.ini", file);
     EXPECT_TRUE(DataFileChangedSinceLoad());
     std::filesystem::create_symlink("/proc/self/pagemap", "big.ini");
     std::filesystem::rename("big.ini", "Satellite.ini");
-    LoadDataFile();
+    LoadDataFile(Location);
     Put("Satellite.ini.tmp", file);
     std::filesystem::rename("Satellite.ini.tmp", "Satellite.ini");
     EXPECT_TRUE(DataFileChangedSinceLoad());
@@ -608,12 +609,12 @@ TEST_F(DataFileTest, EverySaveAttemptLooksForAnotherWritersChange)
     ASSERT_EQ(chdir("disk"), 0);
     const std::string file = "[Location]\nCity=A\n[Satellite]\n1=1,a\n2=2,b\n";
     Put("Satellite.ini", file);
-    const std::vector<SatelliteEntry> rows = LoadDataFile();
+    const std::vector<SatelliteEntry> rows = LoadDataFile(Location);
     SetLocation("A", "0", "0");
 
     disk.Fill();
     errno = 0;
-    EXPECT_EQ(SaveDataFileUnlessChanged(rows, nullptr, nullptr), SaveOutcome::Failed);
+    EXPECT_EQ(SaveDataFileUnlessChanged(Location, rows, nullptr, nullptr), SaveOutcome::Failed);
     EXPECT_EQ(errno, disk.Error());
     disk.Free();
     const std::string edited = file + "3=110.0,Editor Sat\n";
@@ -640,7 +641,7 @@ TEST_F(DataFileTest, EverySaveAttemptLooksForAnotherWritersChange)
         SCOPED_TRACE(a.what);
         a.before();
         const DataFileVersion agreed = found;
-        EXPECT_EQ(SaveDataFileUnlessChanged(rows, a.agreed ? &agreed : nullptr, &found), a.outcome);
+        EXPECT_EQ(SaveDataFileUnlessChanged(Location, rows, a.agreed ? &agreed : nullptr, &found), a.outcome);
         EXPECT_EQ(Slurp("Satellite.ini"), a.after);
     }
     ASSERT_EQ(chdir(dir_.c_str()), 0);
@@ -654,11 +655,11 @@ TEST_F(DataFileTest, ASaveWaitsForAnotherSaveAndThenSeesItsChange)
 {
     const std::string file = "[Location]\nCity=A\n[Satellite]\n1=1,a\n2=2,b\n";
     Put("Satellite.ini", file);
-    const std::vector<SatelliteEntry> rows = LoadDataFile();
+    const std::vector<SatelliteEntry> rows = LoadDataFile(Location);
     HeldSave other([] {
-        std::vector<SatelliteEntry> theirs = LoadDataFile();
+        std::vector<SatelliteEntry> theirs = LoadDataFile(Location);
         theirs.pop_back();
-        return SaveDataFileUnlessChanged(theirs, nullptr, nullptr) == SaveOutcome::Saved ? 0 : 1;
+        return SaveDataFileUnlessChanged(Location, theirs, nullptr, nullptr) == SaveOutcome::Saved ? 0 : 1;
     });
     ASSERT_TRUE(other.Reached()); // the other save is half-way
     int status = -1;
@@ -667,7 +668,7 @@ TEST_F(DataFileTest, ASaveWaitsForAnotherSaveAndThenSeesItsChange)
         status = other.Finish();
     });
     DataFileVersion found;
-    const SaveOutcome mine = SaveDataFileUnlessChanged(rows, nullptr, &found);
+    const SaveOutcome mine = SaveDataFileUnlessChanged(Location, rows, nullptr, &found);
     release.join();
     EXPECT_EQ(status, 0) << "the other window saved";
     EXPECT_EQ(mine, SaveOutcome::Changed);
@@ -679,7 +680,7 @@ TEST_F(DataFileTest, ASaveWaitsForAnotherSaveAndThenSeesItsChange)
     const int folder = open(".", O_RDONLY | O_DIRECTORY);
     ASSERT_EQ(flock(folder, LOCK_EX), 0);
     errno = 0;
-    EXPECT_FALSE(SaveDataFile(rows));
+    EXPECT_FALSE(SaveDataFile(Location, rows));
     EXPECT_EQ(errno, EBUSY);
     close(folder);
     EXPECT_EQ(Slurp("Satellite.ini"), theirs);
@@ -717,7 +718,7 @@ TEST_F(DataFileTest, ASaveKeepsTheFilesOwnerOrAtLeastItsGroup)
         EXPECT_EQ(InChild(
                       [] {
                           SetLocation("new", "1", "2");
-                          return chdir("shared") == 0 && SaveDataFile({}) ? 0 : 1;
+                          return chdir("shared") == 0 && SaveDataFile(Location, {}) ? 0 : 1;
                       },
                       c.uid, c.gid, c.groups),
                   0);

@@ -60,9 +60,9 @@ TEST_F(DataFileTest, LinksThatAnotherUserPlantedInASharedFolderAreNotFollowed)
         ASSERT_EQ(lchown("shared/Satellite.ini", c.linkOwner, gid_t(-1)), 0);
 
         SetDataFilePath("shared/Satellite.ini");
-        const std::vector<SatelliteEntry> entries = LoadDataFile();
+        const std::vector<SatelliteEntry> entries = LoadDataFile(Location);
         errno = 0;
-        const bool saved = SaveDataFile({{"1", "written"}});
+        const bool saved = SaveDataFile(Location, {{"1", "written"}});
         const int saveError = errno;
         if (c.followed) {
             EXPECT_EQ(entries.size(), 1u);
@@ -70,7 +70,7 @@ TEST_F(DataFileTest, LinksThatAnotherUserPlantedInASharedFolderAreNotFollowed)
         } else {
             EXPECT_TRUE(entries.empty());
             EXPECT_EQ(DataFileRefusal(), datafile::ForeignLinkError);
-            EXPECT_FALSE(ReadCityCoordinates("A"));
+            EXPECT_FALSE(ReadCityCoordinates("A", Location));
             EXPECT_FALSE(saved);
             EXPECT_EQ(saveError, datafile::ForeignLinkError);
             EXPECT_EQ(Slurp("victim.ini"), "[Satellite]\r\n1=105.5,victim\r\n");

@@ -54,7 +54,7 @@ TEST(HorizonProfile, TheFirstObstacleThatHidesIsNamed)
     EXPECT_EQ(HidingObstacle(profile, 165, 50), 2);
     EXPECT_EQ(HidingObstacle(profile, 165, 61), -1);
     EXPECT_EQ(HidingObstacle({}, 165, 1), -1);
-    EXPECT_EQ(ObstacleWords(profile[0]), "遮挡物：从 100.0° 到 200.0°，高 10.0°");
+    EXPECT_EQ(ObstacleWords(profile[0]), "从 100.0° 到 200.0°、高 10.0° 的遮挡物");
 }
 
 TEST(HorizonProfile, TextReadsBackAsTheSameProfile)

@@ -15,7 +15,7 @@ PrintSite SiteAt(const char *longitudeLatitude, const char *city = "")
     request.bySite = true;
     request.site = longitudeLatitude;
     PrintSite site;
-    EXPECT_FALSE(ResolvePrintSite(request, site).has_value());
+    EXPECT_FALSE(ResolvePrintSite(request, LocationTexts{}, site).has_value());
     site.city = city;
     return site;
 }

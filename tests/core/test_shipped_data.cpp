@@ -24,6 +24,13 @@
 
 namespace {
 
+// The site texts that the shipped file is loaded and looked up into.
+LocationTexts Location;
+
+} // namespace
+
+namespace {
+
 namespace fs = std::filesystem;
 
 const fs::path ShippedFile = fs::path(QUORVEL_SOURCE_DIR) / "data" / "Satellite.ini";
@@ -298,11 +305,11 @@ protected:
 
 TEST_F(ShippedDataInProgram, EveryEntryLoadsAndConverts)
 {
-    const std::vector<SatelliteEntry> satellites = LoadDataFile();
+    const std::vector<SatelliteEntry> satellites = LoadDataFile(Location);
     ASSERT_FALSE(satellites.empty());
-    ASSERT_TRUE(ReadCityCoordinates("北京"));
+    ASSERT_TRUE(ReadCityCoordinates("北京", Location));
 
-    EXPECT_STREQ(CityText, "北京");
+    EXPECT_STREQ(Location.city, "北京");
     const Entries &raw = Section("Satellite");
     ASSERT_EQ(satellites.size(), raw.size());
     for (std::size_t i = 0; i < raw.size(); ++i) {
@@ -314,16 +321,16 @@ TEST_F(ShippedDataInProgram, EveryEntryLoadsAndConverts)
     }
 
     for (const auto &[key, value] : Section("City")) {
-        std::strcpy(LongitudeText, "x");
-        std::strcpy(LatitudeText, "x");
-        ASSERT_TRUE(ReadCityCoordinates(key.c_str())) << key;
+        std::strcpy(Location.longitude, "x");
+        std::strcpy(Location.latitude, "x");
+        ASSERT_TRUE(ReadCityCoordinates(key.c_str(), Location)) << key;
         const auto [longitude, latitude] = SplitAtComma(value);
-        EXPECT_EQ(LongitudeText, longitude) << key;
-        EXPECT_EQ(LatitudeText, latitude) << key;
-        EXPECT_LE(std::strlen(LongitudeText), CoordinateLimit);
-        EXPECT_LE(std::strlen(LatitudeText), CoordinateLimit);
-        const long double east = Convert(LongitudeText);
-        const long double north = Convert(LatitudeText);
+        EXPECT_EQ(Location.longitude, longitude) << key;
+        EXPECT_EQ(Location.latitude, latitude) << key;
+        EXPECT_LE(std::strlen(Location.longitude), CoordinateLimit);
+        EXPECT_LE(std::strlen(Location.latitude), CoordinateLimit);
+        const long double east = Convert(Location.longitude);
+        const long double north = Convert(Location.latitude);
         EXPECT_TRUE(east >= 73 && east <= 136 && north >= 3 && north <= 54) << key;
     }
 }

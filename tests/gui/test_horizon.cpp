@@ -233,6 +233,8 @@ TEST_F(HorizonTest, TheTableAndTheSummaryMarkWhatIsHidden)
     EXPECT_EQ(RowHidingObstacle(2), -1);
     EXPECT_EQ(CellText(0, 2) + CellText(0, 3) + CellText(0, 4), before);
     EXPECT_EQ(ControlNote(summary), "可见 2 颗\n被遮挡 1 颗");
+    EXPECT_EQ(std::string(HiddenRowTip(0)), "该卫星被从 190.0° 到 200.0°、高 45.0° 的遮挡物挡住");
+    EXPECT_EQ(HiddenRowTip(1), nullptr);
 
     // The hidden row has a tint of its own, the others the list's base.
     QWidget *list = WidgetOf(TableWindow);
@@ -280,7 +282,7 @@ TEST(HorizonScene, TheViewSaysWhatHidesTheSatelliteAndTheClearance)
                     "天线前方的净空（沿真方位 232.5°，天线离地 1.5 米），障碍物最高可到："));
     // tan 28.42° = 0.5411: 1.5 + 2.71, 5.41, 10.82, 27.06.
     EXPECT_TRUE(Has(scene.horizonLines, "5 米处 4.2 米；10 米处 6.9 米；20 米处 12.3 米；50 米处 28.6 米"));
-    EXPECT_TRUE(Has(scene.horizonLines, "地平线轮廓挡住了这颗卫星：遮挡物：从 220.0° 到 240.0°，高 28.4°"));
+    EXPECT_TRUE(Has(scene.horizonLines, "这颗卫星被从 220.0° 到 240.0°、高 28.4° 的遮挡物挡住了。"));
 
     input.horizon = {{220, 240, 28}};
     EXPECT_TRUE(Has(BuildPointingScene(input).horizonLines, "地平线轮廓没有挡住这颗卫星。"));

@@ -114,8 +114,8 @@ TEST_F(MainWindowTest, TypingACityLocksAndFillsTheCoordinatesUntilItIsCleared)
     EXPECT_FALSE(Enabled(IDC_LATITUDE));
     EXPECT_EQ(FieldText(IDC_LONGITUDE), "116.4");
     EXPECT_EQ(FieldText(IDC_LATITUDE), "39.9");
-    EXPECT_STREQ(LongitudeText, "116.4");
-    EXPECT_STREQ(LatitudeText, "39.9");
+    EXPECT_STREQ(Location.longitude, "116.4");
+    EXPECT_STREQ(Location.latitude, "39.9");
     EXPECT_TRUE(Enabled(IDOK));
     EXPECT_EQ(CellText(0, 2), elevationBefore) << "a lookup never recomputes the table";
     EXPECT_EQ(FieldText(IDC_SUMMARY), "地名不详\r\n经度：0度\r\n纬度：0度") << "nor the summary";
@@ -123,8 +123,8 @@ TEST_F(MainWindowTest, TypingACityLocksAndFillsTheCoordinatesUntilItIsCleared)
     // Enter presses Calculate and leaves the focus in the city field.
     PressKey(city, Qt::Key_Return);
     EXPECT_EQ(FieldText(IDC_SUMMARY), BeijingSummary);
-    EXPECT_STREQ(LongitudeText, "116.40");
-    EXPECT_STREQ(LatitudeText, "39.90");
+    EXPECT_STREQ(Location.longitude, "116.40");
+    EXPECT_STREQ(Location.latitude, "39.90");
     EXPECT_NE(CellText(0, 2), elevationBefore);
 
     PressKey(city, Qt::Key_A, Qt::ControlModifier);
@@ -134,8 +134,8 @@ TEST_F(MainWindowTest, TypingACityLocksAndFillsTheCoordinatesUntilItIsCleared)
     EXPECT_FALSE(Enabled(IDC_LONGITUDE));
     EXPECT_FALSE(Enabled(IDOK));
     EXPECT_FALSE(MenuItemEnabled(IDM_RECALCULATE));
-    EXPECT_STREQ(LongitudeText, "116.40");
-    EXPECT_STREQ(LatitudeText, "39.90");
+    EXPECT_STREQ(Location.longitude, "116.40");
+    EXPECT_STREQ(Location.latitude, "39.90");
 
     PressKey(city, Qt::Key_A, Qt::ControlModifier);
     PressKey(city, Qt::Key_Backspace);
@@ -203,8 +203,8 @@ TEST_F(MainWindowTest, TheSummaryNamesTheSiteWithDirectionsAndTwoDecimals)
         }
         Command(IDOK);
         EXPECT_EQ(FieldText(IDC_SUMMARY), c.summary);
-        EXPECT_EQ(LongitudeText, c.longitudeText);
-        EXPECT_EQ(LatitudeText, c.latitudeText);
+        EXPECT_EQ(Location.longitude, c.longitudeText);
+        EXPECT_EQ(Location.latitude, c.latitudeText);
     }
 }
 
@@ -217,7 +217,7 @@ TEST_F(MainWindowTest, ARecalculationWithAnEmptyLongitudeKeepsTheReplacedZeroLat
     SetField(IDC_LONGITUDE, "");
     Command(IDM_RECALCULATE);
     EXPECT_EQ(FieldText(IDC_SUMMARY), "地名不详\r\n经度：东经10.00度\r\n纬度：北纬1.00e-100度");
-    EXPECT_STREQ(LatitudeText, "1.00e-100");
+    EXPECT_STREQ(Location.latitude, "1.00e-100");
 }
 
 TEST_F(MainWindowTest, EnterCalculatesAndEscapeDoesNothing)
@@ -353,9 +353,9 @@ TEST_F(MainWindowTest, ClosingAsksBeforeOverwritingWhatAnotherWindowSaved)
     Start(SmallDataFile("北京", "116.40", "39.90"));
     const pid_t other = fork();
     if (other == 0) {
-        std::vector<SatelliteEntry> rows = LoadDataFile();
+        std::vector<SatelliteEntry> rows = LoadDataFile(Location);
         rows.erase(rows.begin());
-        _exit(rows.size() == 2 && SaveDataFile(rows) ? 0 : 1);
+        _exit(rows.size() == 2 && SaveDataFile(Location, rows) ? 0 : 1);
     }
     int status = -1;
     ASSERT_EQ(waitpid(other, &status, 0), other);

@@ -4,14 +4,18 @@
 #include "tests/gui/gui_support.h"
 
 #include "platform/list_control.h"
+#include "platform/pointing_view.h"
+#include "platform/pointing_view_qt.h"
 #include "platform/print_document.h"
 #include "resources/resource_ids.h"
 #include "ui/main_dialog.h"
 #include "ui/pointing_card.h"
+#include "ui/pointing_view.h"
 
 #include <QAction>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QPushButton>
 
 #include <cstdlib>
 #include <string>
@@ -75,13 +79,38 @@ TEST_F(PointingCardTest, TheFileMenuPreviewsACardForTheSiteAndTheSelectedRows)
     EXPECT_EQ(pages, 3); // the summary, then the two selected satellites
 }
 
+TEST_F(PointingCardTest, ThePointingViewPrintsTheCardOfItsSatellite)
+{
+    WriteFile("Satellite.ini", SmallDataFile("", "116.4", "39.9"));
+    window = StartMainWindow();
+    ASSERT_NE(window, nullptr);
+    Select(1);
+    OpenPointingView();
+    Settle();
+    QPushButton *print = PointingPrintButton(CurrentPointingWindow());
+    ASSERT_NE(print, nullptr);
+    EXPECT_TRUE(print->isVisible());
+    int pages = -1;
+    WhenModalAppears([&](QWidget *box) {
+        if (QPrintPreviewWidget *widget = box->findChild<QPrintPreviewWidget *>()) {
+            widget->updatePreview();
+            pages = widget->pageCount();
+        }
+        box->close();
+    });
+    print->click();
+    Settle();
+    EXPECT_EQ(pages, 2); // the summary and the satellite shown
+    ClosePointingWindow(CurrentPointingWindow());
+}
+
 TEST(PointingCardDocument, PagesTablesAndScenesGoIntoAPdf)
 {
     PointingCardInput input;
     PrintRequest request;
     request.bySite = true;
     request.site = "116.4,39.9";
-    ASSERT_FALSE(ResolvePrintSite(request, input.site).has_value());
+    ASSERT_FALSE(ResolvePrintSite(request, LocationTexts{}, input.site).has_value());
     std::vector<SatelliteEntry> entries;
     for (int i = 0; i < 70; ++i)
         entries.push_back({std::to_string(60 + i), "卫星" + std::to_string(i)});

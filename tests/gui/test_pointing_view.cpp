@@ -273,8 +273,14 @@ TEST(PointingLayout, MagneticNorthLabelKeepsClearOfTrueNorthAndTheArrow)
             EXPECT_FALSE(magnetic.Contains(x, y)) << "the arrow at " << i << "%";
             EXPECT_FALSE(north.Contains(x, y)) << "the arrow at " << i << "%, 真北";
         }
-        // Beside the magnetic line: its centre within a label's width of it.
+        // Beside the magnetic line: its centre within a label's width of it;
+        // the 真北 label keeps off that line.
         const double a = c.declination * std::numbers::pi / 180;
+        for (int i = 0; i <= 100; ++i) {
+            const double along = layout.roseRadius * i / 100;
+            EXPECT_FALSE(north.Contains(layout.roseX + along * std::sin(a), layout.roseY - along * std::cos(a)))
+                << "the magnetic line at " << i << "%";
+        }
         const double cx = magnetic.x + magnetic.width / 2 - layout.roseX;
         const double cy = magnetic.y + magnetic.height / 2 - layout.roseY;
         EXPECT_LT(std::fabs(cx * std::cos(a) + cy * std::sin(a)), magnetic.width);
@@ -331,6 +337,18 @@ TEST_F(PointingViewTest, DrawsTheArrowAtTheBearingAndLeavesBelowHorizonSatellite
             Near(image.pixelColor(int(layout.satelliteX[0] * scale), int(layout.satelliteY[0] * scale)), DishRed));
         EXPECT_NEAR(layout.satelliteX[0], layout.SkyX(scene.trueBearing), 1e-9);
         EXPECT_NEAR(layout.satelliteY[0], layout.SkyY(scene.elevation), 1e-9);
+    }
+
+    // A line too long for its panel is drawn smaller, not cut at the
+    // panel's edge: the feed's lines leave the panel's last pixels blank.
+    {
+        const QImage image = Draw(scene, 760, 560, 1.0);
+        const PointingRect &feed = LastPointingLayout(window).feedPanel;
+        int ink = 0;
+        for (int y = int(feed.y + feed.height * 0.6); y < int(feed.y + feed.height); ++y)
+            for (int x = int(feed.x + feed.width) - 6; x < image.width(); ++x)
+                ink += qGray(image.pixel(x, y)) < 160 ? 1 : 0;
+        EXPECT_EQ(ink, 0);
     }
 
     // Selecting the satellite below the horizon leaves the rose without a

@@ -175,6 +175,8 @@ TEST_F(EditingTest, AnAddedSatelliteIsTheSelectedRowAndInView)
     }
 }
 
+const std::string LongName = "一个名字很长很长很长很长很长很长很长很长很长的卫星";
+
 // The longitude field says why its text cannot be used, and notes a
 // longitude that another satellite of the list already has; that note does
 // not stop OK.
@@ -194,7 +196,9 @@ TEST_F(EditingTest, TheLongitudeFieldSaysWhatIsWrongOrAlreadyTaken)
         {"add", "110.00", "已有卫星在此经度：s1", true},
         {"modify", "120", "", true},
         {"modify", "130", "已有卫星在此经度：s3", true},
+        {"add", "140", "已有卫星在此经度：" + LongName, true}, // cut short before the buttons
     };
+    SetCellText(4, 0, LongName.c_str());
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.mode) + " " + c.longitude);
         const bool modify = std::string(c.mode) == "modify";

@@ -1,10 +1,10 @@
 // quorvel --print answers as the window does: for the same data file and
 // site its text is the window's clipboard text (both flavours, byte for
 // byte), and its CSV and JSON rows hold the window's cells. It runs with no
-// display at all.
+// display at all. The values themselves are checked against worked-out
+// ones in the core tests.
 #include "tests/gui/gui_support.h"
 
-#include "angles/compass.h"
 #include "app/terminal_output.h"
 #include "resources/resource_ids.h"
 #include "ui/horizon.h"
@@ -27,42 +27,6 @@
 #include <vector>
 
 namespace {
-
-// The bearing from true north, clockwise from 0 to under 360 degrees, of an
-// azimuth text of the table (GBK): 南偏东 a is 180 - a, 南偏西 a is
-// 180 + a, 北偏东 a is a, 北偏西 a is 360 - a, and 正南 and 正北 are 180
-// and 0. False for a text of another form. The printed bearing must agree
-// with the text the table shows.
-bool AzimuthBearing(const std::string &azimuth, double &bearing)
-{
-    const std::string south = "南", north = "北", east = "东", west = "西", due = "正";
-    if (azimuth == due + south || azimuth == due + north) {
-        bearing = azimuth == due + south ? 180 : 0;
-        return true;
-    }
-    // A direction word of three characters, the angle, then 度.
-    const std::string degree = "度";
-    if (azimuth.size() <= 6 + degree.size() ||
-        azimuth.compare(azimuth.size() - degree.size(), degree.size(), degree) != 0)
-        return false;
-    const std::string from = azimuth.substr(0, 2), toward = azimuth.substr(4, 2);
-    const std::string number = azimuth.substr(6, azimuth.size() - 6 - degree.size());
-    char *end = nullptr;
-    const double angle = std::strtod(number.c_str(), &end);
-    if (end != number.c_str() + number.size() || !std::isfinite(angle))
-        return false;
-    if (from == south && toward == east)
-        bearing = 180 - angle;
-    else if (from == south && toward == west)
-        bearing = 180 + angle;
-    else if (from == north && toward == east)
-        bearing = angle;
-    else if (from == north && toward == west)
-        bearing = angle == 0 ? 0 : 360 - angle;
-    else
-        return false;
-    return true;
-}
 
 // Satellites that show the table's odd corners: blanks around the comma, a
 // name with commas and quotes, a name wider than its column, a longitude
@@ -235,83 +199,8 @@ TEST(TerminalOutput, PrintsWhatTheWindowShowsAndCopies)
             EXPECT_TRUE(s.value(QStringLiteral("elevation")).isDouble());
             EXPECT_DOUBLE_EQ(s.value(QStringLiteral("elevation")).toDouble(), std::strtod(row[2].c_str(), nullptr));
             EXPECT_DOUBLE_EQ(s.value(QStringLiteral("polarization")).toDouble(), std::strtod(row[4].c_str(), nullptr));
-            double bearing = -1;
-            ASSERT_TRUE(AzimuthBearing(row[3], bearing)) << row[3];
-            // Given with two decimals, as the table gives its angles. The
-            // text names the other side for a satellite more than 90° of
-            // longitude away, always below the horizon; the bearing does not.
-            const double elevation = std::strtod(row[2].c_str(), nullptr);
-            const double siteLongitude = document.object()
-                                             .value(QStringLiteral("site"))
-                                             .toObject()
-                                             .value(QStringLiteral("longitude"))
-                                             .toDouble();
-            const double away =
-                std::fabs(std::remainder(s.value(QStringLiteral("longitude")).toDouble() - siteLongitude, 360.0));
-            if (away > 90) {
-                EXPECT_LT(elevation, 0) << row[3];
-                bearing = std::fmod(bearing + 180, 360);
-            }
-            EXPECT_NEAR(s.value(QStringLiteral("bearing")).toDouble(), bearing, 0.005) << row[1] << " " << row[3];
-            // The compass turns the bearing by the site's declination.
-            const double turned = s.value(QStringLiteral("compass")).toDouble() - bearing +
-                                  s.value(QStringLiteral("declination")).toDouble();
-            EXPECT_NEAR(std::remainder(turned, 360.0), 0, 0.11) << row[3];
         }
     }
-}
-
-// The bearing from true north that each azimuth text of the table names.
-TEST(TerminalOutput, BearingFromTheAzimuthText)
-{
-    const struct {
-        const char *azimuth;
-        bool ok;
-        double bearing;
-    } cases[] = {
-        {"南偏东35.85度", true, 144.15},
-        {"南偏西35.85度", true, 215.85},
-        {"北偏东10.25度", true, 10.25},
-        {"北偏西10.25度", true, 349.75},
-        {"正南", true, 180},
-        {"正北", true, 0},
-        {"南偏西4.00e-4度", true, 180.0004},
-        {"南偏西度", false, 0},
-        {"东偏南35.85度", false, 0},
-        {"", false, 0},
-    };
-    for (const auto &c : cases) {
-        double bearing = -1;
-        EXPECT_EQ(AzimuthBearing(c.azimuth, bearing), c.ok) << c.azimuth;
-        if (c.ok) {
-            EXPECT_NEAR(bearing, c.bearing, 1e-9) << c.azimuth;
-        }
-    }
-}
-
-// A compass points at magnetic north: in 北京 (declination 7.5 degrees west
-// in mid-2026) the due-south satellite reads 187.5 on the compass; readings
-// stay from 0 up to 360 with one decimal.
-TEST(TerminalOutput, CompassReadingTurnsTheBearingByTheDeclination)
-{
-    TemporaryDirectory directory;
-    WriteFile("south.ini", "[Satellite]\r\n1=116.4,正南\r\n");
-    const Answer json = Print({QStringLiteral("--site"), QStringLiteral("116.4,39.9"), QStringLiteral("--date"),
-                               QStringLiteral("2026-07-01"), QStringLiteral("--format"), QStringLiteral("json"),
-                               QStringLiteral("south.ini")});
-    ASSERT_EQ(json.status, 0) << json.err.toStdString();
-    const QJsonObject document = QJsonDocument::fromJson(json.out).object();
-    EXPECT_EQ(document.value(QStringLiteral("site")).toObject().value(QStringLiteral("declination")).toDouble(), -7.5);
-    const QJsonObject south = document.value(QStringLiteral("satellites")).toArray()[0].toObject();
-    EXPECT_EQ(south.value(QStringLiteral("bearing")).toDouble(), 180);
-    EXPECT_EQ(south.value(QStringLiteral("compass")).toDouble(), 187.5);
-
-    const struct {
-        double bearing, declination, reading;
-    } cases[] = {{180, -7.546, 187.5}, {355, 7, 348}, {5, -7, 12}, {3, 7, 356}, {359.96, 0, 0}, {0, 0, 0}};
-    for (const auto &c : cases)
-        EXPECT_EQ(CompassReadingTenths(c.bearing, c.declination) / 10.0, c.reading)
-            << c.bearing << " " << c.declination;
 }
 
 // CSV and JSON say which satellites are of circular polarization: the

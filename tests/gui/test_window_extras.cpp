@@ -225,6 +225,16 @@ TEST_F(WindowExtrasTest, TheTableGrowsWithTheWindowNamesFirstThenEveryColumn)
         for (int column = 1; column < 5; ++column)
             EXPECT_EQ(Table()->columnWidth(column), base[std::size_t(column)] + c.otherGain) << column;
     }
+
+    // A column sized by hand keeps what the user gave it as the window
+    // changes; the other columns go on as before.
+    w->resize(smallest + QSize(fitting + 50, 0));
+    Settle();
+    Table()->header()->resizeSection(3, Table()->columnWidth(3) + 40);
+    w->resize(smallest);
+    Settle();
+    EXPECT_EQ(Table()->columnWidth(3), base[3] + 40);
+    EXPECT_EQ(Table()->columnWidth(1), base[1]);
 }
 
 TEST_F(WindowExtrasTest, SizePlaceAndColumnWidthsComeBackFromTheUserSettings)
