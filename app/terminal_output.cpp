@@ -10,6 +10,7 @@
 #include "app/message_text.h"
 #include "app/polarization_types.h"
 #include "app/results.h"
+#include "app/sites_file.h"
 #include "core/field_limits.h"
 #include "core/gbk_bytes.h"
 #include "datafile/atomic_file.h"
@@ -147,13 +148,16 @@ std::string JsonString(const std::string &text)
     return out + "\"";
 }
 
-PrintRefusal UnreadableFile(const std::string &path, int problem)
+// Why a file of the request cannot be read: the data file, or (sites) the
+// file of sites.
+PrintRefusal UnreadableFile(const std::string &path, int problem, bool sites = false)
 {
     const std::string name = EchoArgument(path);
+    const std::string chinese = sites ? "地点文件" : "数据文件", english = sites ? "sites file" : "data file";
     if (problem == ENOENT)
-        return {"找不到数据文件 " + name, "data file not found: " + name};
-    return {"无法读取数据文件 " + name + "（" + FailureReason(problem) + "）",
-            "cannot read the data file " + name + ": " + FailureReasonEnglish(problem)};
+        return {"找不到" + chinese + " " + name, english + " not found: " + name};
+    return {"无法读取" + chinese + " " + name + "（" + FailureReason(problem) + "）",
+            "cannot read the " + english + " " + name + ": " + FailureReasonEnglish(problem)};
 }
 
 // Whether a file that gave no satellite holds no site either: it has no
@@ -267,10 +271,10 @@ std::optional<PrintRefusal> SiteTexts(const PrintRequest &request, const Locatio
 
 } // namespace
 
-std::optional<PrintRefusal> CheckPrintFile(const std::string &path)
+std::optional<PrintRefusal> CheckPrintFile(const std::string &path, bool sites)
 {
     if (const int problem = datafile::CheckLinkChain(path))
-        return UnreadableFile(path, problem);
+        return UnreadableFile(path, problem, sites);
     // Opened without waiting, so that a pipe in the file's place is refused
     // rather than waited on for ever.
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -290,7 +294,7 @@ std::optional<PrintRefusal> CheckPrintFile(const std::string &path)
         close(fd);
     if (problem == 0)
         return std::nullopt;
-    return UnreadableFile(path, problem);
+    return UnreadableFile(path, problem, sites);
 }
 
 std::optional<PrintRefusal> ResolvePrintSite(const PrintRequest &request, const LocationTexts &file, PrintSite &site)
@@ -441,8 +445,8 @@ std::string Moments(const std::vector<double> &moments, const char *separator, b
 {
     std::string text;
     for (double m : moments)
-        text += std::string(text.empty() ? "" : separator) + (quoted ? "\"" : "") + LocalIsoTime(m) +
-                (quoted ? "\"" : "");
+        text +=
+            std::string(text.empty() ? "" : separator) + (quoted ? "\"" : "") + LocalIsoTime(m) + (quoted ? "\"" : "");
     return text;
 }
 
@@ -506,26 +510,22 @@ std::string WriteJsonTable(const PrintSite &site, const std::vector<PrintRow> &r
     return crlf;
 }
 
-int PrintResults(const PrintRequest &request, std::string &output, std::string &error, std::string &warning)
+namespace {
+
+// Checks and reads the data file of a request: its satellites, or why there
+// is no answer. warning receives a note on a file that holds nothing.
+std::optional<PrintRefusal> LoadPrintFile(const PrintRequest &request, LocationTexts &file,
+                                          std::vector<SatelliteEntry> &entries, std::string &warning)
 {
-    output.clear();
-    error.clear();
-    warning.clear();
-    // Both lines are GBK; the terminal gets them in its encoding.
-    auto refuse = [&](const PrintRefusal &refusal) {
-        error = ForTerminal("quorvel: " + refusal.chinese + "\nquorvel: " + refusal.english + "\n", request.gbk);
-        return PrintFailed;
-    };
     if (std::optional<PrintRefusal> refusal = CheckPrintFile(request.dataFile))
-        return refuse(*refusal);
+        return refusal;
     SetDataFilePath(request.dataFile);
-    LocationTexts file;
-    const std::vector<SatelliteEntry> entries = LoadDataFile(file);
+    entries = LoadDataFile(file);
     // A file that is there but was not read (too large, unreadable, a
     // kernel file that grows as it is read) gives no answer: the window's
     // empty start would be taken for one.
     if (DataFileReadError() != 0)
-        return refuse(UnreadableFile(request.dataFile, DataFileReadError()));
+        return UnreadableFile(request.dataFile, DataFileReadError());
     if (entries.empty() && HoldsNothing(request.dataFile)) {
         const std::string name = EchoArgument(request.dataFile);
         warning = ForTerminal("quorvel: 数据文件中没有接收地点，也没有卫星 / the data file holds neither a site nor a "
@@ -533,29 +533,145 @@ int PrintResults(const PrintRequest &request, std::string &output, std::string &
                                   name + "\n",
                               request.gbk);
     }
-    PrintSite site;
-    if (std::optional<PrintRefusal> refusal = ResolvePrintSite(request, file, site))
-        return refuse(*refusal);
+    return std::nullopt;
+}
+
+std::string ModelWarning(const PrintRequest &request, const PrintSite &site)
+{
     // The text table gives no declination, so it needs no word on its date.
-    if (!site.modelCovers && request.format != OutputFormat::Text)
-        warning += ForTerminal("quorvel: 磁偏角模型（WMM2025）只适用于 2025 到 2030 年，这一天的磁偏角不可靠\n"
-                               "quorvel: the magnetic model (WMM2025) covers 2025 to 2030 only; the declination "
-                               "for this date is not reliable\n",
-                               request.gbk);
+    if (site.modelCovers || request.format == OutputFormat::Text)
+        return {};
+    return ForTerminal("quorvel: 磁偏角模型（WMM2025）只适用于 2025 到 2030 年，这一天的磁偏角不可靠\n"
+                       "quorvel: the magnetic model (WMM2025) covers 2025 to 2030 only; the declination "
+                       "for this date is not reliable\n",
+                       request.gbk);
+}
+
+std::vector<PrintRow> SiteRows(const PrintRequest &request, const PrintSite &site,
+                               const std::vector<SatelliteEntry> &entries)
+{
     std::vector<PrintRow> rows = ComputePrintRows(entries, site, request.circularMarks);
     MarkBlockedRows(rows, site, PrintHorizon(request, site));
     AddSunToRows(rows, site, request);
+    return rows;
+}
+
+std::string WriteTable(const PrintRequest &request, const PrintSite &site, const std::vector<PrintRow> &rows)
+{
     const PrintSunColumns sun{request.sun, request.outageYear != 0};
     switch (request.format) {
-    case OutputFormat::Text:
-        output = WriteTextTable(site, rows, request.gbk);
-        break;
     case OutputFormat::Csv:
-        output = WriteCsvTable(site, rows, request.gbk, sun);
-        break;
+        return WriteCsvTable(site, rows, request.gbk, sun);
     case OutputFormat::Json:
-        output = WriteJsonTable(site, rows, request.gbk, sun);
+        return WriteJsonTable(site, rows, request.gbk, sun);
+    case OutputFormat::Text:
         break;
     }
+    return WriteTextTable(site, rows, request.gbk);
+}
+
+// The sites of the request's sites file, or why there are none.
+std::optional<PrintRefusal> ReadPrintSites(const std::string &path, std::vector<SiteLine> &sites)
+{
+    if (std::optional<PrintRefusal> refusal = CheckPrintFile(path, true))
+        return refusal;
+    std::string bytes;
+    if (datafile::ReadWholeFile(path, bytes, nullptr, DataFileLimit) != datafile::ReadResult::Read)
+        return UnreadableFile(path, errno, true);
+    const SitesParse parse = ParseSitesFile(bytes);
+    const std::string name = EchoArgument(path);
+    if (parse.badLine != 0) {
+        const std::string line = std::to_string(parse.badLine);
+        return PrintRefusal{"地点文件 " + name + " 的第 " + line + " 行不是“名称,经度,纬度”",
+                            "line " + line + " of the sites file " + name + " is not NAME,LONGITUDE,LATITUDE"};
+    }
+    if (parse.sites.empty())
+        return PrintRefusal{"地点文件 " + name + " 中没有地点", "the sites file " + name + " lists no site"};
+    sites = parse.sites;
+    return std::nullopt;
+}
+
+// Each site of the sites file, one after another: the text tables apart by
+// an empty line, one CSV with the site's name in front of every row, or one
+// JSON list of the sites' documents.
+std::optional<PrintRefusal> AnswerSites(const PrintRequest &request, const LocationTexts &file,
+                                        const std::vector<SatelliteEntry> &entries, std::string &output,
+                                        std::string &warning)
+{
+    std::vector<SiteLine> sites;
+    if (std::optional<PrintRefusal> refusal = ReadPrintSites(request.sitesFile, sites))
+        return refusal;
+    const std::string eol = request.gbk ? "\r\n" : "\n";
+    PrintRequest one = request;
+    one.bySite = true;
+    one.byCity = false;
+    output = request.format == OutputFormat::Json ? "[" + eol : std::string();
+    for (std::size_t i = 0; i < sites.size(); ++i) {
+        const SiteLine &line = sites[i];
+        one.site = line.longitude + "," + line.latitude;
+        PrintSite site;
+        if (std::optional<PrintRefusal> refusal = ResolvePrintSite(one, file, site)) {
+            const std::string number = std::to_string(line.line);
+            return PrintRefusal{"地点文件第 " + number + " 行：" + refusal->chinese,
+                                "line " + number + " of the sites file: " + refusal->english};
+        }
+        site.city = line.name;
+        char summary[WorkTextSize];
+        FormatLocationSummary(summary, sizeof summary, ReplaceControls(line.name).c_str(), site.longitude,
+                              site.latitude);
+        site.summary = summary;
+        if (i == 0)
+            warning += ModelWarning(request, site);
+        std::string table = WriteTable(request, site, SiteRows(request, site, entries));
+        switch (request.format) {
+        case OutputFormat::Text:
+            output += (i ? eol : std::string()) + table;
+            break;
+        case OutputFormat::Json:
+            output += (i ? "," + eol : std::string()) + table.substr(0, table.size() - eol.size());
+            break;
+        case OutputFormat::Csv: {
+            const std::string name = CsvField(ForTerminal(EscapeControls(line.name), request.gbk)) + ",";
+            std::size_t at = table.find(eol) + eol.size();
+            if (i == 0)
+                output += "site," + table.substr(0, at);
+            for (std::size_t end; (end = table.find(eol, at)) != std::string::npos; at = end + eol.size())
+                output.append(name).append(table, at, end + eol.size() - at);
+            break;
+        }
+        }
+    }
+    if (request.format == OutputFormat::Json)
+        output += eol + "]" + eol;
+    return std::nullopt;
+}
+
+} // namespace
+
+int PrintResults(const PrintRequest &request, std::string &output, std::string &error, std::string &warning)
+{
+    output.clear();
+    error.clear();
+    warning.clear();
+    // Both lines are GBK; the terminal gets them in its encoding.
+    auto refuse = [&](const PrintRefusal &refusal) {
+        output.clear();
+        error = ForTerminal("quorvel: " + refusal.chinese + "\nquorvel: " + refusal.english + "\n", request.gbk);
+        return PrintFailed;
+    };
+    LocationTexts file;
+    std::vector<SatelliteEntry> entries;
+    if (std::optional<PrintRefusal> refusal = LoadPrintFile(request, file, entries, warning))
+        return refuse(*refusal);
+    if (!request.sitesFile.empty()) {
+        if (std::optional<PrintRefusal> refusal = AnswerSites(request, file, entries, output, warning))
+            return refuse(*refusal);
+        return 0;
+    }
+    PrintSite site;
+    if (std::optional<PrintRefusal> refusal = ResolvePrintSite(request, file, site))
+        return refuse(*refusal);
+    warning += ModelWarning(request, site);
+    output = WriteTable(request, site, SiteRows(request, site, entries));
     return 0;
 }

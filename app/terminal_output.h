@@ -22,6 +22,7 @@ struct PrintRequest {
     std::string city;
     bool bySite = false; // site: "longitude,latitude", as typed (UTF-8)
     std::string site;
+    std::string sitesFile; // instead of one site, every site of this file (see sites_file.h)
     OutputFormat format = OutputFormat::Text;
     bool gbk = false;               // GBK with CR LF; otherwise UTF-8 with LF
     double decimalYear = 2026.0;    // the date of the magnetic declination
@@ -81,8 +82,10 @@ struct PrintSunColumns {
 };
 
 // Whether the file can be read for an answer: it must be there and be
-// readable. Nothing when it is; the reading itself is left to LoadDataFile.
-std::optional<PrintRefusal> CheckPrintFile(const std::string &path);
+// readable, a regular file (no pipe, no kernel file) reached through no
+// link another user planted. Nothing when it is; sites names the file a
+// file of sites in the refusal. The reading itself is left to the caller.
+std::optional<PrintRefusal> CheckPrintFile(const std::string &path, bool sites = false);
 
 // The site of the request, from --site, --city or the file's own
 // [Location] (file, as LoadDataFile read it), a city looked up in the data
@@ -106,8 +109,7 @@ void AddSunToRows(std::vector<PrintRow> &rows, const PrintSite &site, const Prin
 // The answer in each format, in the terminal's encoding (GBK with CR LF, or
 // UTF-8 with LF). Moments are local ISO 8601 times with their offset.
 std::string WriteTextTable(const PrintSite &site, const std::vector<PrintRow> &rows, bool gbk);
-std::string WriteCsvTable(const PrintSite &site, const std::vector<PrintRow> &rows, bool gbk,
-                          PrintSunColumns sun = {});
+std::string WriteCsvTable(const PrintSite &site, const std::vector<PrintRow> &rows, bool gbk, PrintSunColumns sun = {});
 std::string WriteJsonTable(const PrintSite &site, const std::vector<PrintRow> &rows, bool gbk,
                            PrintSunColumns sun = {});
 

@@ -47,7 +47,6 @@ void NoteHorizonSite()
     // A setting that does not read as a profile (edited by hand) counts as
     // none, and stays as it is until the user draws a new one.
     State.profile = stored.ok ? stored.profile : HorizonProfile{};
-    UpdateHorizonNote();
 }
 
 const HorizonProfile &SiteHorizon() { return State.profile; }

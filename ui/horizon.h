@@ -6,7 +6,9 @@
 #include "app/horizon_profile.h"
 
 // Takes the site of the calculation just made (the city when the city field
-// found one, the coordinates otherwise) and reads its profile.
+// found one, the coordinates otherwise) and reads its profile. The note
+// follows at the next UpdateHorizonNote, which the calculation runs once
+// its rows are done (through RefreshPointingView).
 void NoteHorizonSite();
 // The profile of that site.
 const HorizonProfile &SiteHorizon();

@@ -199,6 +199,10 @@ struct Options {
     QCommandLineOption showFile{QStringLiteral("show-file"),
                                 QStringLiteral("显示所用数据文件的路径后退出（需要时先复制） / print the data "
                                                "file's path and exit (making the user's copy if needed)")};
+    QCommandLineOption sites{QStringLiteral("sites"),
+                             QStringLiteral("按文件中的每个地点计算（CSV：名称,经度,纬度，每行一个）/ every site of "
+                                            "a CSV file of NAME,LONGITUDE,LATITUDE lines"),
+                             QStringLiteral("FILE")};
     QCommandLineOption date{
         QStringLiteral("date"),
         QStringLiteral("计算磁偏角所用的日期，默认为今天 / the day of the magnetic declination, today by default"),
@@ -241,7 +245,7 @@ struct Options {
     // The options that only --print reads.
     std::vector<const QCommandLineOption *> PrintOnly() const
     {
-        return {&city, &site, &format, &encoding, &date, &horizon, &sun, &outages, &dish, &band};
+        return {&city, &site, &sites, &format, &encoding, &date, &horizon, &sun, &outages, &dish, &band};
     }
 };
 
@@ -267,18 +271,19 @@ std::optional<LaunchRequest> ReadSunOptions(const QCommandLineParser &parser, co
         bool ok = false;
         const int year = parser.value(options.outages).toInt(&ok);
         if (!ok || year < 1900 || year > 2099)
-            return Refused(QStringLiteral("年份“%1”无效，应为 1900 到 2099 之间的整数").arg(parser.value(options.outages)),
-                           QStringLiteral("invalid year \"%1\": use a whole number from 1900 to 2099")
-                               .arg(parser.value(options.outages)));
+            return Refused(
+                QStringLiteral("年份“%1”无效，应为 1900 到 2099 之间的整数").arg(parser.value(options.outages)),
+                QStringLiteral("invalid year \"%1\": use a whole number from 1900 to 2099")
+                    .arg(parser.value(options.outages)));
         request.outageYear = year;
     }
     if (parser.isSet(options.dish)) {
         bool ok = false;
         const double metres = parser.value(options.dish).toDouble(&ok);
         if (!ok || !(metres >= 0.1 && metres <= 100))
-            return Refused(QStringLiteral("天线口径“%1”无效，应为 0.1 到 100 米").arg(parser.value(options.dish)),
-                           QStringLiteral("invalid dish diameter \"%1\": use 0.1 to 100 metres")
-                               .arg(parser.value(options.dish)));
+            return Refused(
+                QStringLiteral("天线口径“%1”无效，应为 0.1 到 100 米").arg(parser.value(options.dish)),
+                QStringLiteral("invalid dish diameter \"%1\": use 0.1 to 100 metres").arg(parser.value(options.dish)));
         request.dishDiameter = metres;
     }
     if (parser.isSet(options.band)) {
@@ -339,6 +344,7 @@ std::optional<LaunchRequest> ReadPrintOptions(const QCommandLineParser &parser, 
     request.city = datafile::Utf8ToGbk(Bytes(parser.value(options.city)));
     request.bySite = parser.isSet(options.site);
     request.site = Bytes(parser.value(options.site));
+    request.sitesFile = Bytes(parser.value(options.sites));
     return std::nullopt;
 }
 
@@ -354,7 +360,7 @@ LaunchRequest ParseCommandLine(int argc, char **argv)
     parser.addVersionOption();
     parser.addOptions({options.print, options.city, options.site, options.file, options.format, options.encoding,
                        options.date, options.horizon, options.sun, options.outages, options.dish, options.band,
-                       options.showFile, options.card, options.satellite});
+                       options.showFile, options.card, options.satellite, options.sites});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("同 --file / the same as --file"),
                                  QStringLiteral("[FILE]"));
 
@@ -381,8 +387,8 @@ LaunchRequest ParseCommandLine(int argc, char **argv)
         if (parser.isSet(options.print) || parser.isSet(options.showFile))
             return Refused(QStringLiteral("--card 不能和 --print 或 --show-file 一起用"),
                            QStringLiteral("--card goes with neither --print nor --show-file"));
-        for (const QCommandLineOption *option : {&options.format, &options.encoding, &options.sun, &options.outages,
-                                                 &options.dish, &options.band})
+        for (const QCommandLineOption *option :
+             {&options.format, &options.encoding, &options.sun, &options.outages, &options.dish, &options.band})
             if (parser.isSet(*option))
                 return Refused(QStringLiteral("--%1 只能和 --print 一起用").arg(option->names().first()),
                                QStringLiteral("--%1 goes with --print only").arg(option->names().first()));
@@ -395,9 +401,9 @@ LaunchRequest ParseCommandLine(int argc, char **argv)
                 return Refused(QStringLiteral("--%1 只能和 --print 一起用").arg(option->names().first()),
                                QStringLiteral("--%1 goes with --print only").arg(option->names().first()));
     }
-    if (parser.isSet(options.city) && parser.isSet(options.site))
-        return Refused(QStringLiteral("--city 和 --site 只能选一个"),
-                       QStringLiteral("give either --city or --site, not both"));
+    if (int(parser.isSet(options.city)) + int(parser.isSet(options.site)) + int(parser.isSet(options.sites)) > 1)
+        return Refused(QStringLiteral("--city、--site 和 --sites 只能选一个"),
+                       QStringLiteral("give one of --city, --site and --sites, not several"));
     request.dataFile = Bytes(named);
     request.seed = !parser.isSet(options.print) && !parser.isSet(options.card);
 
@@ -466,8 +472,8 @@ int WriteCard(const std::string &programDirectory, const LaunchRequest &request,
                                               : std::string("saved");
     std::string out = request.cardFile, date = request.cardDate, card = "--card";
     // The run's horizon profile, checked already; "stored" for the user's.
-    std::string horizon = request.print.horizon ? "profile:" + HorizonProfileText(*request.print.horizon)
-                                                : std::string("stored");
+    std::string horizon =
+        request.print.horizon ? "profile:" + HorizonProfileText(*request.print.horizon) : std::string("stored");
     std::vector<std::string> satellites = request.satellites;
     std::vector<char *> arguments = {name,        card.data(), out.data(),    path.data(),
                                      site.data(), date.data(), horizon.data()};

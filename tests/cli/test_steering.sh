@@ -101,15 +101,20 @@ mkdir -p trap/bin trap/libexec/quorvel trap/share/quorvel
 printf '#!/bin/sh\ntouch %s/ran\n' "$work" >trap/libexec/quorvel/quorvel-window
 chmod +x trap/libexec/quorvel/quorvel-window
 sat crafted >trap/share/quorvel/Satellite.ini
+# A sanitizer's runtime cannot run without /proc (it reads its options and
+# the process's threads there), so a sanitizer build leaves these cases to
+# the normal build.
 without_proc() { unshare -m sh -c 'mount -t tmpfs none /proc && cd "$0" && HOME=/nonexistent "$@"' "$@"; }
-without_proc "$work/trap/bin" "$program" --print >out.txt 2>err.txt || fail "without /proc: $(cat err.txt)"
-! grep -q crafted out.txt || fail "without /proc: the current folder's data file was read"
-relative=$(realpath --relative-to="$work/trap/bin" "$program")
-without_proc "$work/trap/bin" "$relative" --print >out.txt 2>err.txt || true
-! grep -q crafted out.txt || fail "without /proc, started by a relative path: the current folder's data file was read"
-without_proc "$work/trap/bin" "$program" >/dev/null 2>&1 || true
-without_proc "$work/trap/bin" "$relative" >/dev/null 2>&1 || true
-[ ! -e ran ] || fail "without /proc: the current folder's window program was started"
+if [ -z "${QUORVEL_SANITIZED:-}" ]; then
+  without_proc "$work/trap/bin" "$program" --print >out.txt 2>err.txt || fail "without /proc: $(cat err.txt)"
+  ! grep -q crafted out.txt || fail "without /proc: the current folder's data file was read"
+  relative=$(realpath --relative-to="$work/trap/bin" "$program")
+  without_proc "$work/trap/bin" "$relative" --print >out.txt 2>err.txt || true
+  ! grep -q crafted out.txt || fail "without /proc, started by a relative path: the current folder's data file was read"
+  without_proc "$work/trap/bin" "$program" >/dev/null 2>&1 || true
+  without_proc "$work/trap/bin" "$relative" >/dev/null 2>&1 || true
+  [ ! -e ran ] || fail "without /proc: the current folder's window program was started"
+fi
 
 # A file name that is not UTF-8 (北京.ini in GBK) names that file.
 name=$(printf '\xb1\xb1\xbe\xa9.ini')

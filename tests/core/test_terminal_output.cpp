@@ -189,3 +189,52 @@ TEST_F(DataFileTest, ValuesThatAreNoNumbersAreNullOrEmpty)
         EXPECT_EQ(fields[i], "") << i << ": " << csv.output;
     EXPECT_EQ(csv.output.find("nan"), std::string::npos);
 }
+
+// --sites answers every site of a CSV file: the text tables one after
+// another, one CSV with the site's name first, one JSON list; a header line
+// is skipped, and a line that is no site is refused with its number.
+TEST_F(DataFileTest, ManySitesAtOnce)
+{
+    Put("sats.ini", "[Satellite]\r\n1=105.5,A\r\n2=134,B\r\n");
+    Put("sites.csv", "name,longitude,latitude\n北京,116.4,39.9\n\"Urumqi, XJ\",87.6,43.8\n\n");
+    PrintRequest request;
+    request.sitesFile = "sites.csv";
+    request.gbk = true;
+    request.format = OutputFormat::Csv;
+    const Printed csv = Print("sats.ini", request);
+    ASSERT_EQ(csv.status, 0) << csv.error;
+    const std::vector<std::string> lines = Split(csv.output, "\r\n");
+    ASSERT_EQ(lines.size(), 6u) << csv.output;
+    EXPECT_EQ(lines[0].substr(0, 15), "site,longitude,");
+    const std::string first = "北京,105.5,A,42.48,南偏西16.71度,";
+    EXPECT_EQ(lines[1].substr(0, first.size()), first);
+    EXPECT_EQ(lines[3].substr(0, 19), "\"Urumqi, XJ\",105.5,");
+
+    request.format = OutputFormat::Json;
+    const Printed json = Print("sats.ini", request);
+    ASSERT_EQ(json.status, 0) << json.error;
+    EXPECT_EQ(json.output.substr(0, 3), "[\r\n");
+    EXPECT_NE(json.output.find("\"city\": \"Urumqi, XJ\""), std::string::npos) << json.output;
+    EXPECT_EQ(json.output.substr(json.output.size() - 3), "]\r\n");
+
+    request.format = OutputFormat::Text;
+    const Printed text = Print("sats.ini", request);
+    ASSERT_EQ(text.status, 0) << text.error;
+    EXPECT_EQ(FirstLine(text.output), "北京");
+    EXPECT_NE(text.output.find("\r\n\r\nUrumqi, XJ\r\n经度：东经87.60度"), std::string::npos) << text.output;
+
+    const struct {
+        const char *file, *error;
+    } refused[] = {
+        {"北京,116.4,39.9\nnot a site\n", "line 2 of the sites file"},
+        {"北京,116.4,39.9\n火星,200,10\n", "line 2 of the sites file: invalid site"},
+        {"name,longitude,latitude\n", "lists no site"},
+    };
+    for (const auto &c : refused) {
+        Put("sites.csv", c.file);
+        const Printed printed = Print("sats.ini", request);
+        EXPECT_EQ(printed.status, PrintFailed) << c.file;
+        EXPECT_NE(printed.error.find(c.error), std::string::npos) << printed.error;
+        EXPECT_EQ(printed.output, "");
+    }
+}
