@@ -347,8 +347,14 @@ SaveOutcome Save(const LocationTexts &location, const std::vector<SatelliteEntry
         file.WriteKey("Location", "City", location.city);
         file.WriteKey("Location", "X", location.longitude);
         file.WriteKey("Location", "Y", location.latitude);
-        const std::vector<std::pair<std::string_view, std::string_view>> texts = RowTexts(rows);
-        file.ReplaceSectionPairs("Satellite", texts.size(), [&](std::size_t i) { return texts[i]; });
+        // Without long entries (the usual case) each row is written as it
+        // stands, without a list of its texts.
+        const std::vector<std::pair<std::string_view, std::string_view>> texts =
+            longEntries.empty() ? std::vector<std::pair<std::string_view, std::string_view>>() : RowTexts(rows);
+        file.ReplaceSectionPairs("Satellite", rows.size(), [&](std::size_t i) {
+            return texts.empty() ? std::pair<std::string_view, std::string_view>(rows[i].longitude, rows[i].name)
+                                 : texts[i];
+        });
         const std::vector<std::string_view> pieces = file.Pieces();
         const datafile::ReplaceOutcome outcome =
             datafile::ReplaceFile(path, pieces, existed ? &old : nullptr, file.Bytes());

@@ -509,31 +509,33 @@ namespace {
 // or beyond) begin an entry; with numbered, only an entry whose key is a
 // number (see IsNumberKey) and whose value is not empty. The same as
 // ClassifyLine and IsNumberedEntry tell, found without splitting the line.
-bool StartsEntry(const char *p, const char *end, bool numbered)
+// stop receives where the look ended, never past the line's end.
+bool StartsEntry(const char *p, const char *end, bool numbered, const char *&stop)
 {
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
     const char *q = p;
-    while (q < end && blank(*q))
+    while (q < end && (*q == ' ' || *q == '\t' || *q == '\r'))
         ++q;
+    bool entry = false;
     if (!numbered) {
         // The '=' of an entry comes early, so it is looked for byte by byte.
-        if (q == end || *q == ';' || *q == '#' || *q == '[' || *q == '=' || *q == '\n')
-            return false;
-        while (q < end && *q != '=' && *q != '\n')
+        if (q < end && *q != ';' && *q != '#' && *q != '[' && *q != '=' && *q != '\n') {
+            while (q < end && *q != '=' && *q != '\n')
+                ++q;
+            entry = q < end && *q == '=';
+        }
+    } else if (q < end && *q >= '1' && *q <= '9') {
+        while (q < end && *q >= '0' && *q <= '9')
             ++q;
-        return q < end && *q == '=';
+        while (q < end && (*q == ' ' || *q == '\t' || *q == '\r'))
+            ++q;
+        if (q < end && *q == '=') {
+            for (++q; q < end && (*q == ' ' || *q == '\t' || *q == '\r');)
+                ++q;
+            entry = q < end && *q != '\n' && *q != '\0';
+        }
     }
-    if (q == end || *q < '1' || *q > '9')
-        return false;
-    while (q < end && *q >= '0' && *q <= '9')
-        ++q;
-    while (q < end && blank(*q))
-        ++q;
-    if (q == end || *q != '=')
-        return false;
-    for (++q; q < end && blank(*q);)
-        ++q;
-    return q < end && *q != '\n' && *q != '\0';
+    stop = q;
+    return entry;
 }
 
 } // namespace
@@ -561,8 +563,9 @@ std::size_t ProfileFile::DropEntriesOfRun(std::size_t index, bool numbered)
     std::vector<Piece> pieces;
     const char *const base = whole.data(), *const end = base + whole.size();
     for (const char *p = base; p < end;) {
-        const bool entry = StartsEntry(p, end, numbered);
-        const void *lf = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+        const char *q = p;
+        const bool entry = StartsEntry(p, end, numbered, q);
+        const void *lf = q < end ? std::memchr(q, '\n', static_cast<std::size_t>(end - q)) : nullptr;
         const char *const next = lf ? static_cast<const char *>(lf) + 1 : end;
         const std::size_t from = static_cast<std::size_t>(p - base), to = static_cast<std::size_t>(next - base);
         if (!pieces.empty() && pieces.back().dropped == entry)

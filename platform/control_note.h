@@ -9,9 +9,9 @@
 #include <string>
 
 enum class NotePlace {
-    LeftOf, // a framed box ending at the left edge of beside (or of the control)
-    Below,  // plain text under the control, centred on it; inside beside
-            // (a frame around the control) when given
+    LeftOf,  // a framed box ending at the left edge of beside (or of the control)
+    Below,   // plain text under the control, centred on it; inside beside
+             // (a frame around the control) when given
     RightOf, // a framed box from the right edge of the control, cut short
              // before beside when it would reach that far
 };

@@ -12,12 +12,12 @@ enum : UINT {
     LVM_INSERTITEM = 0x1007,   // lParam: const ListItem *; returns the new row's position or -1
     LVM_DELETEITEM = 0x1008,   // wParam: row
     LVM_DELETEALLITEMS = 0x1009,
-    LVM_GETNEXTITEM = 0x100C,  // wParam: start (-1: from the top), lParam: LVNI_*; returns a row or -1
+    LVM_GETNEXTITEM = 0x100C,   // wParam: start (-1: from the top), lParam: LVNI_*; returns a row or -1
     LVM_ENSUREVISIBLE = 0x1013, // wParam: row; scrolls the list until the whole row is in view
-    LVM_INSERTCOLUMN = 0x101B, // wParam: position, lParam: const ListColumn *
-    LVM_SETITEMSTATE = 0x102B, // wParam: row (-1: every row), lParam: const ListItem * (state, stateMask)
-    LVM_GETITEMTEXT = 0x102D,  // wParam: row, lParam: ListItem * (subItem, text, textMax); returns bytes
-    LVM_SORTITEMS = 0x1030,    // wParam: sort parameter, lParam: ListCompare
+    LVM_INSERTCOLUMN = 0x101B,  // wParam: position, lParam: const ListColumn *
+    LVM_SETITEMSTATE = 0x102B,  // wParam: row (-1: every row), lParam: const ListItem * (state, stateMask)
+    LVM_GETITEMTEXT = 0x102D,   // wParam: row, lParam: ListItem * (subItem, text, textMax); returns bytes
+    LVM_SORTITEMS = 0x1030,     // wParam: sort parameter, lParam: ListCompare
     LVM_GETSELECTEDCOUNT = 0x1032,
     LVM_SETEXTENDEDLISTVIEWSTYLE = 0x1036, // wParam: mask (0: all), lParam: styles
     LVM_GETITEMPARAM = 0x10F0,             // wParam: row; returns the item value

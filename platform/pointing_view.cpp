@@ -64,11 +64,11 @@ const char *const SettingsCircularKey = "pointing/circularSatellites";
 const char *const SettingsDiameterKey = "pointing/dishDiameter";
 const char *const SettingsBandKey = "pointing/band";
 
+// The program's settings, opened once under the names its resources give.
 QSettings &Settings()
 {
-    static QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quorvel"),
-                              QStringLiteral("Quorvel"));
-    return settings;
+    static const std::unique_ptr<QSettings> settings = OpenProgramSettings();
+    return *settings;
 }
 
 // A bearing as a sky view's horizontal offset from the direction the view

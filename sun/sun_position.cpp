@@ -34,6 +34,12 @@ constexpr double EarthRotation = 7.292115e-5;   // rad/s
 constexpr double GeostationaryRadius = 42164.17e3; // m
 constexpr double WgsA = 6378137.0, WgsF = 1 / 298.257223563;
 
+// Moments the model answers for: some centuries either side of now, where
+// the day counts stay far inside their integers.
+constexpr double FarthestUnix = 1e10; // the year 2286
+
+bool Answerable(double unixSeconds) { return std::fabs(unixSeconds) <= FarthestUnix; }
+
 double Wrap180(double degrees)
 {
     double d = std::fmod(degrees, 360.0);
@@ -281,6 +287,8 @@ template <class F> double Minimum(F f, double a, double b)
 
 SunPosition ComputeSunPosition(double latitudeDeg, double longitudeDeg, double unixSeconds)
 {
+    if (!Answerable(unixSeconds))
+        return {NAN, NAN};
     return PositionAt(MakeSite(latitudeDeg, longitudeDeg), unixSeconds);
 }
 
@@ -319,7 +327,7 @@ std::vector<double> SunAtBearing(double latitudeDeg, double longitudeDeg, double
                                  double toUnix)
 {
     std::vector<double> moments;
-    if (!(toUnix > fromUnix) || !std::isfinite(fromUnix) || !std::isfinite(toUnix) || !std::isfinite(bearingDeg))
+    if (!(toUnix > fromUnix) || !Answerable(fromUnix) || !Answerable(toUnix) || !std::isfinite(bearingDeg))
         return moments;
     const Site site = MakeSite(latitudeDeg, longitudeDeg);
     struct Sample {
@@ -406,7 +414,7 @@ std::vector<SunOutage> SunOutages(double latitudeDeg, double longitudeDeg, doubl
                                   double halfAngleDeg, double fromUnix, double toUnix)
 {
     std::vector<SunOutage> outages;
-    if (!(toUnix > fromUnix) || !std::isfinite(fromUnix) || !std::isfinite(toUnix) || !(halfAngleDeg > 0) ||
+    if (!(toUnix > fromUnix) || !Answerable(fromUnix) || !Answerable(toUnix) || !(halfAngleDeg > 0) ||
         !std::isfinite(satelliteLongitudeDeg))
         return outages;
     const Site site = MakeSite(latitudeDeg, longitudeDeg);

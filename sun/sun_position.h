@@ -1,7 +1,8 @@
 // The sun seen from a site on the Earth: its apparent topocentric direction
 // (aberration, nutation and parallax included, no refraction), the moments
 // it stands at a given bearing, and the spans during which it stands behind
-// a geostationary satellite. UTC is taken for UT1.
+// a geostationary satellite. UTC is taken for UT1. Moments further than
+// 1e10 s from 1970 (or not numbers) give no position (NaN) and no moments.
 #pragma once
 
 #include <vector>

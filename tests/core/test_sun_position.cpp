@@ -130,6 +130,11 @@ TEST(SunAtBearing, MomentsAreAtTheBearingAboveTheHorizonAndSplitIntervalsGiveThe
     EXPECT_TRUE(SunAtBearing(lat, lon, 18.8, from, to).empty());
     EXPECT_TRUE(SunAtBearing(lat, lon, bearing, to, from).empty());
     EXPECT_TRUE(SunAtBearing(lat, lon, NAN, from, to).empty());
+    // Moments the model does not answer for give nothing, and no position.
+    EXPECT_TRUE(SunAtBearing(lat, lon, bearing, from, INFINITY).empty());
+    EXPECT_TRUE(SunOutages(lat, lon, 92.2, 1.73, -1e300, from).empty());
+    EXPECT_TRUE(std::isnan(ComputeSunPosition(lat, lon, 1e19).azimuth));
+    EXPECT_TRUE(std::isnan(ComputeSunPosition(lat, lon, NAN).elevation));
 }
 
 TEST(SunOutages, SpansAgreeWithTheEphemeris)

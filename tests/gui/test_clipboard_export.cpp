@@ -200,11 +200,15 @@ TEST_F(ClipboardTest, AnHtmlTableGoesBesideTheTextOneRowPerSatellite)
     };
     const std::string twenty = "一二三四五六七八九十甲乙丙丁戊己庚辛壬癸";
     const Case cases[] = {
-        {"the usual row", {"卫星甲", "100.5", "48.52", "南偏西35.85度", "-30.39"},
+        {"the usual row",
+         {"卫星甲", "100.5", "48.52", "南偏西35.85度", "-30.39"},
          QStringLiteral("<td>卫星甲</td><td>100.5</td><td>48.52</td><td>南偏西35.85度</td><td>-30.39</td>")},
-        {"a name longer than its text field is kept whole", {twenty, " 100.5 ", "", "正南", ""},
-         QStringLiteral("<td>一二三四五六七八九十甲乙丙丁戊己庚辛壬癸</td><td> 100.5 </td><td></td><td>正南</td><td></td>")},
-        {"markup characters are escaped", {"A&B <C> \"D\"", "1", "2", "3", "4"},
+        {"a name longer than its text field is kept whole",
+         {twenty, " 100.5 ", "", "正南", ""},
+         QStringLiteral(
+             "<td>一二三四五六七八九十甲乙丙丁戊己庚辛壬癸</td><td> 100.5 </td><td></td><td>正南</td><td></td>")},
+        {"markup characters are escaped",
+         {"A&B <C> \"D\"", "1", "2", "3", "4"},
          QStringLiteral("<td>A&amp;B &lt;C&gt; &quot;D&quot;</td><td>1</td><td>2</td><td>3</td><td>4</td>")},
     };
     const QString header = QStringLiteral(

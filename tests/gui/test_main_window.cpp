@@ -7,6 +7,7 @@
 #include "platform/qt_bridge.h"
 #include "resources/resource_ids.h"
 #include "ui/main_dialog.h"
+#include "ui/sorting.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -410,6 +411,26 @@ TEST_F(MainWindowTest, ARetryAsksBeforeOverwritingWhatAnEditorSavedMeanwhile)
     EXPECT_TRUE(changed.contains(Screen("另一个窗口"))) << changed.toStdString();
     EXPECT_FALSE(DialogHasEnded(window));
     EXPECT_EQ(ReadFile("Satellite.ini"), edited);
+}
+
+// An entry longer than a cell shows cut at a character boundary, and the
+// exit writes it back whole, also after a sort has moved it.
+TEST_F(MainWindowTest, ALongEntryIsShownCutAndSavedWhole)
+{
+    std::string name = "x";
+    for (int i = 0; i < 90; ++i)
+        name += "卫星";
+    const std::string entry = "100.5," + name;
+    Start("[Location]\r\nCity=\r\nX=116.4\r\nY=39.9\r\n\r\n[Satellite]\r\n1=" + entry + "\r\n2=90.5,short\r\n");
+    char cell[CellTextSize];
+    GetCellText(0, 0, cell, sizeof cell);
+    EXPECT_EQ(std::string(cell), name.substr(0, 125));
+    SortByColumn(1);
+    GetCellText(0, 0, cell, sizeof cell);
+    ASSERT_STREQ(cell, "short");
+    SendMessage(window, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(DialogHasEnded(window));
+    EXPECT_NE(ReadFile("Satellite.ini").find("\r\n1=90.5,short\r\n2=" + entry + "\r\n"), std::string::npos);
 }
 
 // A file too large to be a data file is told at start, and the exit does not

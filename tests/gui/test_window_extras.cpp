@@ -26,8 +26,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
-#include <QStyleOptionHeader>
 #include <QSettings>
+#include <QStyleOptionHeader>
 #include <QTest>
 #include <QToolTip>
 #include <QTreeView>
