@@ -272,7 +272,7 @@ std::string PrintDocumentPdf(const PrintDocument &document, int *pageCount)
         QPdfWriter writer(&buffer);
         writer.setResolution(600);
         writer.setTitle(GbkToUnicode(document.title));
-        writer.setCreator(QStringLiteral("Quorvel"));
+        writer.setCreator(GbkToUnicode(document.creator));
         pages = Render(writer, document);
     }
     if (pageCount)

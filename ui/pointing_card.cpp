@@ -90,6 +90,7 @@ PrintDocument BuildPointingCard(const PointingCardInput &input)
     PrintDocument document;
     document.title = "卫星天线指向卡";
     document.footer = input.footer;
+    document.creator = "Quorvel " QUORVEL_VERSION;
 
     PrintPage &summary = document.pages.emplace_back();
     summary.blocks.push_back(Block(PrintBlock::Kind::Title, {"卫星天线指向卡"}));

@@ -97,17 +97,15 @@ expect 0 mine "the user's own folder and copy"
 # Without /proc the program finds its files from the path it was started
 # by, or from where it is installed; never from the current folder, where
 # a crafted window program and data file lie.
-# A sanitizer's runtime cannot start without /proc (it reads its options and
-# the memory map there), so a sanitizer build leaves these cases to the
-# plain build.
-if ldd "$program" | grep -q 'libasan\|libubsan'; then
-  echo "without /proc: not checked in a sanitizer build"
-else
-  mkdir -p trap/bin trap/libexec/quorvel trap/share/quorvel
-  printf '#!/bin/sh\ntouch %s/ran\n' "$work" >trap/libexec/quorvel/quorvel-window
-  chmod +x trap/libexec/quorvel/quorvel-window
-  sat crafted >trap/share/quorvel/Satellite.ini
-  without_proc() { unshare -m sh -c 'mount -t tmpfs none /proc && cd "$0" && HOME=/nonexistent "$@"' "$@"; }
+mkdir -p trap/bin trap/libexec/quorvel trap/share/quorvel
+printf '#!/bin/sh\ntouch %s/ran\n' "$work" >trap/libexec/quorvel/quorvel-window
+chmod +x trap/libexec/quorvel/quorvel-window
+sat crafted >trap/share/quorvel/Satellite.ini
+# A sanitizer's runtime cannot run without /proc (it reads its options and
+# the process's threads there), so a sanitizer build leaves these cases to
+# the normal build.
+without_proc() { unshare -m sh -c 'mount -t tmpfs none /proc && cd "$0" && HOME=/nonexistent "$@"' "$@"; }
+if [ -z "${QUORVEL_SANITIZED:-}" ]; then
   without_proc "$work/trap/bin" "$program" --print >out.txt 2>err.txt || fail "without /proc: $(cat err.txt)"
   ! grep -q crafted out.txt || fail "without /proc: the current folder's data file was read"
   relative=$(realpath --relative-to="$work/trap/bin" "$program")
