@@ -22,6 +22,8 @@
 #include "geomag/magnetic_model.h"
 #include "numeric/numeric_text.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -29,8 +31,10 @@
 #include <cstring>
 #include <fcntl.h>
 #include <linux/magic.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <sys/statfs.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -368,6 +372,8 @@ HorizonProfile PrintHorizon(const PrintRequest &request, const PrintSite &site)
 
 void MarkBlockedRows(std::vector<PrintRow> &rows, const PrintSite &site, const HorizonProfile &profile)
 {
+    if (profile.empty())
+        return; // nothing hides anything: the rows stay unblocked
     for (PrintRow &row : rows) {
         const DishPointing p = PointDish(row.longitude, site.longitude, site.latitude);
         row.blocked = HidingObstacle(profile, p.trueBearing, double(p.elevation)) >= 0;
@@ -591,9 +597,32 @@ std::optional<PrintRefusal> ReadPrintSites(const std::string &path, std::vector<
     return std::nullopt;
 }
 
+// One site's table in the request's format, or why the site is no site.
+std::optional<PrintRefusal> AnswerSite(const PrintRequest &request, const LocationTexts &file,
+                                       const std::vector<SatelliteEntry> &entries, const SiteLine &line,
+                                       PrintSite &site, std::string &table)
+{
+    PrintRequest one = request;
+    one.bySite = true;
+    one.byCity = false;
+    one.site = line.longitude + "," + line.latitude;
+    if (std::optional<PrintRefusal> refusal = ResolvePrintSite(one, file, site)) {
+        const std::string number = std::to_string(line.line);
+        return PrintRefusal{"地点文件第 " + number + " 行：" + refusal->chinese,
+                            "line " + number + " of the sites file: " + refusal->english};
+    }
+    site.city = line.name;
+    char summary[WorkTextSize];
+    FormatLocationSummary(summary, sizeof summary, ReplaceControls(line.name).c_str(), site.longitude, site.latitude);
+    site.summary = summary;
+    table = WriteTable(request, site, SiteRows(request, site, entries));
+    return std::nullopt;
+}
+
 // Each site of the sites file, one after another: the text tables apart by
 // an empty line, one CSV with the site's name in front of every row, or one
-// JSON list of the sites' documents.
+// JSON list of the sites' documents. The sites are answered side by side on
+// the machine's cores, each into its own table, and joined in their order.
 std::optional<PrintRefusal> AnswerSites(const PrintRequest &request, const LocationTexts &file,
                                         const std::vector<SatelliteEntry> &entries, std::string &output,
                                         std::string &warning)
@@ -601,37 +630,60 @@ std::optional<PrintRefusal> AnswerSites(const PrintRequest &request, const Locat
     std::vector<SiteLine> sites;
     if (std::optional<PrintRefusal> refusal = ReadPrintSites(request.sitesFile, sites))
         return refusal;
+    std::vector<std::string> tables(sites.size());
+    std::vector<std::optional<PrintRefusal>> refusals(sites.size());
+    PrintSite first{};
+    {
+        const std::size_t count =
+            std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, std::min<std::size_t>(8, sites.size()));
+        std::atomic<std::size_t> next = 0;
+        std::mutex stored; // the stored horizons are read one at a time
+        PrintRequest shared = request;
+        if (request.storedHorizon)
+            shared.storedHorizon = [&](const std::string &key) {
+                const std::lock_guard<std::mutex> lock(stored);
+                return request.storedHorizon(key);
+            };
+        auto work = [&] {
+            for (std::size_t i; (i = next.fetch_add(1)) < sites.size();) {
+                PrintSite site;
+                refusals[i] = AnswerSite(shared, file, entries, sites[i], site, tables[i]);
+                if (i == 0)
+                    first = site;
+            }
+        };
+        std::vector<std::thread> helpers;
+        for (std::size_t t = 1; t < count; ++t)
+            helpers.emplace_back(work);
+        work();
+        for (std::thread &helper : helpers)
+            helper.join();
+    }
+    for (const std::optional<PrintRefusal> &refusal : refusals)
+        if (refusal)
+            return refusal;
+    warning += ModelWarning(request, first);
+
     const std::string eol = request.gbk ? "\r\n" : "\n";
-    PrintRequest one = request;
-    one.bySite = true;
-    one.byCity = false;
-    output = request.format == OutputFormat::Json ? "[" + eol : std::string();
+    std::size_t total = 0;
+    for (const std::string &table : tables)
+        total += table.size() + eol.size() + sites.size();
+    output.clear();
+    output.reserve(total);
+    if (request.format == OutputFormat::Json)
+        output = "[" + eol;
     for (std::size_t i = 0; i < sites.size(); ++i) {
-        const SiteLine &line = sites[i];
-        one.site = line.longitude + "," + line.latitude;
-        PrintSite site;
-        if (std::optional<PrintRefusal> refusal = ResolvePrintSite(one, file, site)) {
-            const std::string number = std::to_string(line.line);
-            return PrintRefusal{"地点文件第 " + number + " 行：" + refusal->chinese,
-                                "line " + number + " of the sites file: " + refusal->english};
-        }
-        site.city = line.name;
-        char summary[WorkTextSize];
-        FormatLocationSummary(summary, sizeof summary, ReplaceControls(line.name).c_str(), site.longitude,
-                              site.latitude);
-        site.summary = summary;
-        if (i == 0)
-            warning += ModelWarning(request, site);
-        std::string table = WriteTable(request, site, SiteRows(request, site, entries));
+        const std::string &table = tables[i];
         switch (request.format) {
         case OutputFormat::Text:
             output += (i ? eol : std::string()) + table;
             break;
         case OutputFormat::Json:
-            output += (i ? "," + eol : std::string()) + table.substr(0, table.size() - eol.size());
+            output += (i ? "," + eol : std::string());
+            output.append(table, 0, table.size() - eol.size());
             break;
         case OutputFormat::Csv: {
-            const std::string name = CsvField(ForTerminal(EscapeControls(line.name), request.gbk)) + ",";
+            const std::string name = CsvField(ForTerminal(EscapeControls(sites[i].name), request.gbk)) + ",";
             std::size_t at = table.find(eol) + eol.size();
             if (i == 0)
                 output += "site," + table.substr(0, at);

@@ -2,8 +2,8 @@
 // with --sites, beside the plain way of doing the same work: one answer per
 // site, each with its own reading of the data file, as a loop over
 // quorvel --print --site would give (without the process starts). The
-// ratio says what answering the sites together saves; the run itself must
-// stay under a second.
+// ratio says what answering the sites together (on the machine's cores)
+// saves; the run itself must stay under a second.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -18,21 +18,22 @@ namespace {
 
 constexpr int SiteCount = 10000;
 
-// A sites file spread over China, and where it lies.
-const std::string &SitesFile()
-{
-    static const std::string path = [] {
+// A sites file spread over China, removed when the benchmark ends.
+struct SitesFile {
+    std::string path;
+    SitesFile()
+    {
         char pattern[] = "/tmp/quorvel-bench-sites-XXXXXX";
-        const int fd = mkstemp(pattern);
-        close(fd);
-        std::ofstream out(pattern);
+        close(mkstemp(pattern));
+        path = pattern;
+        std::ofstream out(path);
         out << "name,longitude,latitude\n";
         for (int i = 0; i < SiteCount; ++i)
             out << "site " << i << "," << 75 + (i % 100) * 0.6 << "," << 18 + (i / 100) * 0.35 << "\n";
-        return std::string(pattern);
-    }();
-    return path;
-}
+    }
+    ~SitesFile() { unlink(path.c_str()); }
+};
+const SitesFile sitesFile;
 
 PrintRequest Request()
 {
@@ -46,7 +47,7 @@ PrintRequest Request()
 void AllSitesAtOnce(benchmark::State &state)
 {
     PrintRequest request = Request();
-    request.sitesFile = SitesFile();
+    request.sitesFile = sitesFile.path;
     std::string output, error, warning;
     for (auto _ : state) {
         if (PrintResults(request, output, error, warning) != 0)

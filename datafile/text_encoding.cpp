@@ -91,9 +91,10 @@ bool IsGb2312Text(std::string_view bytes)
     return true;
 }
 
-// One converter per direction and character set, opened on first use. The
-// program is single-threaded; the converters hold no state between calls
-// for these stateless encodings.
+// One converter per direction and character set, opened on first use in
+// each thread: a converter may not be used by two threads at once, and the
+// terminal answers many sites side by side. They hold no state between
+// calls for these stateless encodings.
 struct Converter {
     iconv_t cd;
     Converter(const char *to, const char *from) : cd(iconv_open(to, from)) {}
@@ -145,7 +146,8 @@ enum class Direction { Utf8ToGbk, Utf8ToGb18030, GbkToUtf8, Gb18030ToUtf8 };
 
 const Converter &Conversion(Direction direction)
 {
-    static const Converter all[] = {{"GBK", "UTF-8"}, {"GB18030", "UTF-8"}, {"UTF-8", "GBK"}, {"UTF-8", "GB18030"}};
+    thread_local const Converter all[] = {
+        {"GBK", "UTF-8"}, {"GB18030", "UTF-8"}, {"UTF-8", "GBK"}, {"UTF-8", "GB18030"}};
     return all[static_cast<int>(direction)];
 }
 

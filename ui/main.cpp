@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <optional>
 #include <string>
 #include <unistd.h>
@@ -453,13 +454,21 @@ std::vector<int> UserCircularMarks()
 
 // The horizon profile the user keeps in the window for a site, as its text,
 // so that the terminal marks the satellites the window marks.
-std::string UserHorizonText(const std::string &site)
+// The horizon profiles the user keeps, by the site's settings name, read
+// once: a run over many sites looks each site up here.
+std::map<std::string, std::string> UserHorizonTexts()
 {
-    const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quorvel"),
-                             QStringLiteral("Quorvel"));
-    const QVariant value = settings.value(QStringLiteral("horizon/") + QString::fromLatin1(site));
-    // Written by hand without quotes, a text with commas reads as a list.
-    return Local(value.typeId() == QMetaType::QStringList ? value.toStringList().join(u',') : value.toString());
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quorvel"),
+                       QStringLiteral("Quorvel"));
+    std::map<std::string, std::string> texts;
+    settings.beginGroup(QStringLiteral("horizon"));
+    for (const QString &key : settings.childKeys()) {
+        const QVariant value = settings.value(key);
+        // Written by hand without quotes, a text with commas reads as a list.
+        texts[Bytes(key)] =
+            Local(value.typeId() == QMetaType::QStringList ? value.toStringList().join(u',') : value.toString());
+    }
+    return texts;
 }
 
 // Writes the pointing card in the window program's place, which draws it
@@ -491,7 +500,12 @@ int Print(PrintRequest request, const DataFileChoice &choice)
 {
     request.dataFile = choice.path;
     request.circularMarks = UserCircularMarks();
-    request.storedHorizon = UserHorizonText;
+    const std::map<std::string, std::string> horizons = UserHorizonTexts();
+    if (!horizons.empty())
+        request.storedHorizon = [&horizons](const std::string &site) {
+            const auto found = horizons.find(site);
+            return found == horizons.end() ? std::string() : found->second;
+        };
     std::string output, error, warning;
     const int status = PrintResults(request, output, error, warning);
     if (status != 0) {
