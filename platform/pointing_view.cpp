@@ -991,13 +991,9 @@ void ReportHorizon(PointingWindowObject *object)
         object->horizonProcs.changed(object, object->canvas->obstacles);
 }
 
-// The editing beside the sky: the list of obstacles, from and to and the
-// top of the chosen one (or of the next one added), its top from a
-// measurement, and the dish's mounting height.
-QWidget *BuildHorizonPanel(PointingWindowObject *object, QWidget *window)
+// The panel's list, fields, buttons and lines, with the fields' first values.
+void CreateHorizonWidgets(PointingHorizonWidgets &h, QWidget *panel)
 {
-    PointingHorizonWidgets &h = object->horizon;
-    auto *panel = new QGroupBox(QStringLiteral(u"地平线遮挡物"), window);
     h.list = new QTableWidget(0, 3, panel);
     h.list->setHorizontalHeaderLabels({QStringLiteral(u"从"), QStringLiteral(u"到"), QStringLiteral(u"高")});
     h.list->verticalHeader()->hide();
@@ -1022,7 +1018,11 @@ QWidget *BuildHorizonPanel(PointingWindowObject *object, QWidget *window)
     h.lines = new QLabel(panel);
     h.lines->setWordWrap(true);
     h.lines->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
 
+// The list above the fields, the buttons, the mounting height and the lines.
+void LayOutHorizonPanel(const PointingHorizonWidgets &h, QWidget *panel)
+{
     auto label = [panel](const char16_t *text, QWidget *buddy) {
         auto *l = new QLabel(QString::fromUtf16(text), panel);
         if (buddy)
@@ -1054,7 +1054,14 @@ QWidget *BuildHorizonPanel(PointingWindowObject *object, QWidget *window)
     column->addLayout(buttons);
     column->addLayout(mountRow);
     column->addWidget(h.lines);
+}
 
+// What the list, the fields and the buttons do: they edit the canvas's
+// obstacles, which report each change, and the canvas's choice and edits
+// refill them.
+void ConnectHorizonPanel(PointingWindowObject *object, QWidget *panel)
+{
+    const PointingHorizonWidgets &h = object->horizon;
     PointingCanvasWidget *canvas = object->canvas;
     canvas->chosen = [object] { FillHorizonWidgets(object); };
     canvas->edited = [object] { ReportHorizon(object); };
@@ -1096,6 +1103,17 @@ QWidget *BuildHorizonPanel(PointingWindowObject *object, QWidget *window)
         SetPointingMountHeight(value);
         RequestPointingScene(object);
     });
+}
+
+// The editing beside the sky: the list of obstacles, from and to and the
+// top of the chosen one (or of the next one added), its top from a
+// measurement, and the dish's mounting height.
+QWidget *BuildHorizonPanel(PointingWindowObject *object, QWidget *window)
+{
+    auto *panel = new QGroupBox(QStringLiteral(u"地平线遮挡物"), window);
+    CreateHorizonWidgets(object->horizon, panel);
+    LayOutHorizonPanel(object->horizon, panel);
+    ConnectHorizonPanel(object, panel);
     panel->setMinimumWidth(280);
     return panel;
 }

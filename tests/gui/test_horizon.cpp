@@ -152,6 +152,14 @@ TEST_F(HorizonTest, DrawingInTheSkyMakesTheObstacleTheNumbersSay)
     Settle();
     EXPECT_EQ(SiteHorizon(), (HorizonProfile{{190.5, 250, 12}}));
     EXPECT_EQ(h.list->rowCount(), 1);
+
+    // Choosing an obstacle in the sky shows its numbers in the fields.
+    h.top->setValue(40);
+    Drag(view, Sky(view, 220, 5), Sky(view, 220.1, 5));
+    EXPECT_EQ(SelectedPointingObstacle(view), 0);
+    EXPECT_EQ(h.from->value(), 190.5);
+    EXPECT_EQ(h.top->value(), 12);
+    EXPECT_EQ(SiteHorizon(), (HorizonProfile{{190.5, 250, 12}}));
 }
 
 TEST_F(HorizonTest, ASouthernSkyDrawsThroughNorth)
