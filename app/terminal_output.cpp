@@ -30,10 +30,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <linux/magic.h>
 #include <mutex>
 #include <sys/stat.h>
-#include <sys/statfs.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -283,16 +281,12 @@ std::optional<PrintRefusal> CheckPrintFile(const std::string &path, bool sites)
     // rather than waited on for ever.
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     struct stat st;
-    struct statfs fs;
     int problem = fd < 0 ? errno : fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
     if (problem == 0 && !S_ISREG(st.st_mode))
         problem = EINVAL;
     // The kernel's files say they are regular, but they hold the system's
     // state, not a data file, and some of them change as they are read.
-    if (problem == 0 && fstatfs(fd, &fs) == 0 &&
-        (fs.f_type == PROC_SUPER_MAGIC || fs.f_type == SYSFS_MAGIC || fs.f_type == DEBUGFS_MAGIC ||
-         fs.f_type == TRACEFS_MAGIC || fs.f_type == SECURITYFS_MAGIC || fs.f_type == CGROUP_SUPER_MAGIC ||
-         fs.f_type == CGROUP2_SUPER_MAGIC))
+    if (problem == 0 && datafile::OnKernelFileSystem(fd))
         problem = datafile::KernelFileError;
     if (fd >= 0)
         close(fd);

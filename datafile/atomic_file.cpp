@@ -307,6 +307,19 @@ ReplaceOutcome ReplaceFile(const std::string &path, const std::vector<std::strin
         errno = S_ISDIR(old->st_mode) ? EISDIR : EINVAL;
         return ReplaceOutcome::Untouched;
     }
+    // A kernel's file (a /sys attribute) is no data file: writing it over,
+    // as a save must where its folder takes no new file, would change the
+    // system's state instead of saving anything.
+    if (old) {
+        const int existing = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+        const bool kernel = existing >= 0 && OnKernelFileSystem(existing);
+        if (existing >= 0)
+            close(existing);
+        if (kernel) {
+            errno = KernelFileError;
+            return ReplaceOutcome::Untouched;
+        }
+    }
     RemoveLeftovers(path);
 
     const std::string directory = DirectoryOf(path);

@@ -2,6 +2,9 @@
 // data folder.
 #include "datafile/file_trust.h"
 
+#include <linux/magic.h>
+#include <sys/statfs.h>
+
 #include "datafile/atomic_file.h"
 
 #include <cerrno>
@@ -35,6 +38,25 @@ int CheckPrivate(const std::string &path)
     if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
         return OpenToOthersError;
     return 0;
+}
+
+bool OnKernelFileSystem(int fd)
+{
+    struct statfs fs;
+    if (fstatfs(fd, &fs) != 0)
+        return false;
+    switch (fs.f_type) {
+    case PROC_SUPER_MAGIC:
+    case SYSFS_MAGIC:
+    case DEBUGFS_MAGIC:
+    case TRACEFS_MAGIC:
+    case SECURITYFS_MAGIC:
+    case CGROUP_SUPER_MAGIC:
+    case CGROUP2_SUPER_MAGIC:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace datafile

@@ -28,6 +28,11 @@ bool MayFollowLink(unsigned linkOwner, const std::string &folder);
 // ForeignLinkError when a link may not, ELOOP for a chain without end.
 int CheckLinkChain(const std::string &path);
 
+// Whether an open file lies on one of the kernel's file systems (/proc,
+// /sys, debugfs, tracefs, securityfs, cgroups): those say their files are
+// regular, but they hold the system's state, and writing one changes it.
+bool OnKernelFileSystem(int fd);
+
 // Whether the folder or file at path (links followed) is the user's own
 // and no one else may write to it: 0, ForeignOwnerError or
 // OpenToOthersError, or errno when it cannot be looked at (ENOENT when it

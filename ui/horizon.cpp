@@ -8,7 +8,7 @@
 #include "datafile/datafile.h"
 #include "numeric/numeric_text.h"
 #include "platform/control_note.h"
-#include "platform/list_extras.h"
+#include "platform/list_interaction.h"
 #include "platform/pointing_view.h"
 #include "resources/resource_ids.h"
 #include "ui/location_notes.h"
@@ -19,11 +19,12 @@
 
 namespace {
 
-struct HorizonState {
-    std::string site; // the settings name of the site
+// The site whose horizon profile the window holds, and that profile.
+struct HorizonSite {
+    std::string name; // the settings name of the site
     long double longitude = 0, latitude = 0;
     HorizonProfile profile;
-} State;
+} Site;
 
 DishPointing RowPointing(int row)
 {
@@ -32,39 +33,39 @@ DishPointing RowPointing(int row)
     long double value = 0;
     if (!TextToReal(longitude, value))
         value = 0; // as the calculation counts it
-    return PointDish(value, State.longitude, State.latitude);
+    return PointDish(value, Site.longitude, Site.latitude);
 }
 
 } // namespace
 
 void NoteHorizonSite()
 {
-    State.longitude = SiteLongitude;
-    State.latitude = SiteLatitude;
-    State.site =
+    Site.longitude = SiteLongitude;
+    Site.latitude = SiteLatitude;
+    Site.name =
         HorizonSiteKey(LocationIsCity() ? std::string(Location.city) : std::string(), SiteLongitude, SiteLatitude);
-    const HorizonParse stored = ParseHorizonProfile(PointingHorizonText(State.site));
+    const HorizonParse stored = ParseHorizonProfile(PointingHorizonText(Site.name));
     // A setting that does not read as a profile (edited by hand) counts as
     // none, and stays as it is until the user draws a new one.
-    State.profile = stored.ok ? stored.profile : HorizonProfile{};
+    Site.profile = stored.ok ? stored.profile : HorizonProfile{};
 }
 
-const HorizonProfile &SiteHorizon() { return State.profile; }
+const HorizonProfile &SiteHorizon() { return Site.profile; }
 
 void SetSiteHorizon(const HorizonProfile &profile)
 {
-    State.profile = profile;
-    SetPointingHorizonText(State.site, HorizonProfileText(profile));
+    Site.profile = profile;
+    SetPointingHorizonText(Site.name, HorizonProfileText(profile));
     InitHorizon(); // the table redraws its rows with the new marks
     UpdateHorizonNote();
 }
 
 int RowHidingObstacle(int row)
 {
-    if (State.profile.empty())
+    if (Site.profile.empty())
         return -1;
     const DishPointing p = RowPointing(row);
-    return HidingObstacle(State.profile, p.trueBearing, double(p.elevation));
+    return HidingObstacle(Site.profile, p.trueBearing, double(p.elevation));
 }
 
 void UpdateHorizonNote()
@@ -72,7 +73,7 @@ void UpdateHorizonNote()
     if (!MainWindow)
         return;
     HWND summary = GetDlgItem(MainWindow, IDC_SUMMARY);
-    if (State.profile.empty()) {
+    if (Site.profile.empty()) {
         SetControlNote(summary, "", NotePlace::Below);
         return;
     }
@@ -80,7 +81,7 @@ void UpdateHorizonNote()
     int inSight = 0, hidden = 0;
     for (int row = 0; row < rows; ++row) {
         const DishPointing p = RowPointing(row);
-        if (HidingObstacle(State.profile, p.trueBearing, double(p.elevation)) >= 0)
+        if (HidingObstacle(Site.profile, p.trueBearing, double(p.elevation)) >= 0)
             ++hidden;
         else if (p.elevation >= 0)
             ++inSight;
@@ -96,7 +97,7 @@ const char *HiddenRowTip(int row)
     const int obstacle = RowHidingObstacle(row);
     if (obstacle < 0)
         return nullptr;
-    tip = "该卫星被" + ObstacleWords(State.profile[std::size_t(obstacle)]) + "挡住";
+    tip = "该卫星被" + ObstacleWords(Site.profile[std::size_t(obstacle)]) + "挡住";
     return tip.c_str();
 }
 

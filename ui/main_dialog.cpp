@@ -4,7 +4,7 @@
 
 #include "app/failure_reasons.h"
 #include "datafile/datafile.h"
-#include "platform/list_extras.h"
+#include "platform/list_interaction.h"
 #include "platform/tooltip.h"
 #include "resources/resource_ids.h"
 #include "ui/clipboard_export.h"
@@ -14,7 +14,7 @@
 #include "ui/pointing_view.h"
 #include "ui/satellite_editing.h"
 #include "ui/sorting.h"
-#include "ui/window_extras.h"
+#include "ui/main_window_services.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -187,7 +187,7 @@ INT_PTR MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         return TRUE;
     case WM_NOTIFY: {
         const auto *header = reinterpret_cast<const NotifyHeader *>(lParam);
-        if (HandleTableExtras(header))
+        if (HandleTableKeysAndClicks(header))
             return TRUE;
         if (header && header->from == TableWindow) {
             if (header->code == LVN_COLUMNCLICK)
@@ -256,7 +256,7 @@ void InitMainDialog()
 
     HoldLocationNotes(false);
     RefreshResults();
-    InitWindowExtras();
+    SetUpMainWindowServices();
 }
 
 void CenterWindow(HWND window)
@@ -384,6 +384,6 @@ void ExitMainWindow()
         if (answer == ExitAnswer::QuitWithoutSaving)
             break;
     }
-    SaveWindowExtras();
+    SaveMainWindowLayout();
     EndDialog(MainWindow, 0);
 }

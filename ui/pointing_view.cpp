@@ -22,7 +22,7 @@
 
 namespace {
 
-std::string Real(long double value, int decimals)
+std::string DecimalText(long double value, int decimals)
 {
     char text[64] = {};
     RealToText(value, text, 0, decimals);
@@ -89,10 +89,11 @@ void AddSunSection(const PointingViewInput &input, PointingScene &scene)
     scene.sunMarks = SunPoints(section.marks);
 }
 
-struct ViewState {
-    bool siteNoted = false;
+// The site the view points from, noted when the table was last worked out.
+struct NotedSite {
+    bool noted = false;
     long double longitude = 0, latitude = 0;
-} State;
+} ViewSite;
 
 PointingViewInput InputFromTable(HPOINTING window)
 {
@@ -102,10 +103,10 @@ PointingViewInput InputFromTable(HPOINTING window)
     input.today = LocalDayStart(double(std::time(nullptr)));
     input.dishDiameter = PointingDishDiameter();
     input.cBand = PointingBand() == 1;
-    if (!State.siteNoted)
+    if (!ViewSite.noted)
         NotePointingSite();
-    input.siteLongitude = State.longitude;
-    input.siteLatitude = State.latitude;
+    input.siteLongitude = ViewSite.longitude;
+    input.siteLatitude = ViewSite.latitude;
     input.decimalYear = TodayAsDecimalYear();
     input.offset = PointingOffset();
     input.circularMarks = PointingCircularMarks();
@@ -125,7 +126,7 @@ PointingViewInput InputFromTable(HPOINTING window)
     return input;
 }
 
-void SceneNeeded(HPOINTING window) { ShowPointingScene(window, BuildPointingScene(InputFromTable(window))); }
+void ShowSceneFromTable(HPOINTING window) { ShowPointingScene(window, BuildPointingScene(InputFromTable(window))); }
 
 } // namespace
 
@@ -197,14 +198,14 @@ PointingScene BuildPointingScene(const PointingViewInput &input)
         if (!scene.receivable)
             scene.roseLines.push_back("该卫星在地平线以下，从这里收不到");
 
-        scene.elevationLines.push_back("天线仰角：" + Real(p.elevation, 2) + "°");
+        scene.elevationLines.push_back("天线仰角：" + DecimalText(p.elevation, 2) + "°");
         scene.elevationLines.push_back("偏馈角：" + FormatTenths(input.offset) + "°");
         scene.elevationLines.push_back("倾角仪读数：" + FormatTenths(scene.mountElevation) + "°");
         scene.elevationLines.push_back("（盘面与竖直面的夹角）");
 
         char turn[96];
         FeedTurnText(p.polarization, turn);
-        scene.feedLines.push_back("极化角：" + Real(p.polarization, 2) + "°");
+        scene.feedLines.push_back("极化角：" + DecimalText(p.polarization, 2) + "°");
         scene.feedLines.push_back(scene.circular ? "圆极化：馈源不用转" : turn);
     } else {
         scene.roseLines.push_back(declination);
@@ -242,17 +243,17 @@ PointingScene BuildPointingScene(const PointingViewInput &input)
 
 void NotePointingSite()
 {
-    State.siteNoted = true;
-    State.longitude = SiteLongitude;
-    State.latitude = SiteLatitude;
+    ViewSite.noted = true;
+    ViewSite.longitude = SiteLongitude;
+    ViewSite.latitude = SiteLatitude;
 }
 
 void OpenPointingView()
 {
-    HPOINTING window = OpenPointingWindow(MainWindow, SceneNeeded);
+    HPOINTING window = OpenPointingWindow(MainWindow, ShowSceneFromTable);
     ConnectPointingHorizon(window);
     SetPointingPrintCommand(window, PrintPointingCard);
-    SceneNeeded(window);
+    ShowSceneFromTable(window);
 }
 
 void RefreshPointingView()

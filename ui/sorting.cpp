@@ -7,7 +7,7 @@
 #include "core/field_limits.h"
 #include "numeric/numeric_text.h"
 #include "platform/list_control.h"
-#include "platform/list_extras.h"
+#include "platform/list_interaction.h"
 #include "platform/text_compare.h"
 #include "ui/main_dialog.h"
 

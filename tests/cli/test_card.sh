@@ -6,10 +6,7 @@
 #   test_card.sh PROGRAM
 set -euo pipefail
 program=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-cd "$work"
+. "$(dirname "$0")/case_folder.sh"
 export HOME="$work/home"
 unset XDG_DATA_HOME DISPLAY QT_QPA_PLATFORM WAYLAND_DISPLAY
 printf '[Location]\r\nCity=北京\r\nX=116.4\r\nY=39.9\r\n\r\n[Satellite]\r\n1=87.5,中星12号\r\n2=92.2,中星9号\r\n3=115.5,中星6B\r\n4=134.0,亚太6C\r\n5=-30.0,西边的星\r\n\r\n[City]\r\n北京=116.4,39.9\r\n乌鲁木齐=87.6,43.8\r\n' >Satellite.ini

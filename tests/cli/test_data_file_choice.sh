@@ -6,10 +6,7 @@
 set -euo pipefail
 program=$1
 shipped=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-cd "$work"
+. "$(dirname "$0")/case_folder.sh"
 
 # Runs the program in a fresh case folder with its own home; prints what
 # --show-file answers.

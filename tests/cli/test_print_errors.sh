@@ -6,10 +6,7 @@
 #   test_print_errors.sh PROGRAM
 set -euo pipefail
 program=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-cd "$work"
+. "$(dirname "$0")/case_folder.sh"
 export HOME="$work/home"
 unset XDG_DATA_HOME DISPLAY QT_QPA_PLATFORM
 printf '[Location]\r\nCity=北京\r\nX=116.4\r\nY=39.9\r\n\r\n[Satellite]\r\n1=105.5,卫星甲\r\n\r\n[City]\r\n北京=116.4,39.9\r\n' >Satellite.ini

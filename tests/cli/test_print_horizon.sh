@@ -6,10 +6,7 @@
 #   test_print_horizon.sh PROGRAM
 set -euo pipefail
 program=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-cd "$work"
+. "$(dirname "$0")/case_folder.sh"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config"
 unset XDG_DATA_HOME DISPLAY QT_QPA_PLATFORM
 # From 北京: 卫星甲 (105.5) at 196.71°, 42.48° up; 卫星乙 (134) at 153.69°,

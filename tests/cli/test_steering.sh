@@ -9,10 +9,7 @@
 set -euo pipefail
 program=$1
 [ "$(id -u)" = 0 ] || { echo "needs root to act as a second user"; exit 77; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-cd "$work"
+. "$(dirname "$0")/case_folder.sh"
 unset XDG_DATA_HOME DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 other=nobody
 sat() { printf '[Satellite]\r\n1=105.5,%s\r\n' "$1"; }

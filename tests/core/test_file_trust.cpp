@@ -7,9 +7,11 @@
 
 #include "app/data_file_choice.h"
 #include "app/message_text.h"
+#include "datafile/atomic_file.h"
 #include "datafile/file_trust.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <pwd.h>
@@ -161,6 +163,32 @@ TEST_F(DataFileTest, TheFirstCopyRemovesWhatKilledCopiesLeft)
 // What the user typed is echoed in the message's encoding (GBK here) with
 // its control bytes and stray bytes escaped; the file's texts lose their
 // control bytes, escaped or as one '?' each in the fixed-width table.
+// A save never replaces a file of the kernel: where its folder takes no new
+// file but the file may be written (a /sys attribute, for root), a save
+// would otherwise write it over. /proc/self/comm may be written (it renames
+// the process, which makes a missed refusal harmless here).
+TEST(KernelFiles, AreNeverWrittenOver)
+{
+    const std::string comm = "/proc/self/comm";
+    std::string before;
+    struct stat st;
+    ASSERT_EQ(datafile::ReadWholeFile(comm, before, &st, 4096), datafile::ReadResult::Failed)
+        << "a kernel file reads as a data file";
+    ASSERT_EQ(stat(comm.c_str(), &st), 0);
+    if (access(comm.c_str(), W_OK) != 0)
+        GTEST_SKIP() << "this process may not write its own name";
+    errno = 0;
+    const std::string name = "written";
+    EXPECT_EQ(datafile::ReplaceFile(comm, {name}, &st, "core_tests"), datafile::ReplaceOutcome::Untouched);
+    EXPECT_EQ(errno, datafile::KernelFileError);
+    std::string after(64, '\0');
+    FILE *file = std::fopen(comm.c_str(), "r");
+    ASSERT_NE(file, nullptr);
+    after.resize(std::fread(after.data(), 1, after.size(), file));
+    std::fclose(file);
+    EXPECT_EQ(after.find(name), std::string::npos);
+}
+
 TEST(MessageText, NoControlByteReachesTheTerminal)
 {
     const struct {

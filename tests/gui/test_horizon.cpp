@@ -5,7 +5,7 @@
 
 #include "platform/control_note.h"
 #include "platform/list_control.h"
-#include "platform/list_extras.h"
+#include "platform/list_interaction.h"
 #include "platform/pointing_view.h"
 #include "platform/pointing_view_qt.h"
 #include "platform/qt_bridge.h"

@@ -17,17 +17,9 @@
 #include <QPrintPreviewWidget>
 #include <QPushButton>
 
-#include <cstdlib>
 #include <string>
 
 namespace {
-
-const bool ConfigHomeSet = [] {
-    static char directory[] = "/tmp/quorvel-card-XXXXXX";
-    if (mkdtemp(directory))
-        setenv("XDG_CONFIG_HOME", directory, 1);
-    return true;
-}();
 
 class PointingCardTest : public ::testing::Test {
 public:

@@ -4,7 +4,7 @@
 
 #include "core/field_limits.h"
 #include "platform/control_note.h"
-#include "platform/list_extras.h"
+#include "platform/list_interaction.h"
 #include "platform/qt_bridge.h"
 #include "resources/resource_ids.h"
 

@@ -12,7 +12,7 @@
 #include "ui/location_notes.h"
 #include "ui/main_dialog.h"
 #include "ui/sorting.h"
-#include "ui/window_extras.h"
+#include "ui/main_window_services.h"
 
 #include <QAction>
 #include <QApplication>
@@ -60,7 +60,7 @@ std::string DataFile(const std::string &city, const std::string &x, const std::s
            "\r\n" + Cities;
 }
 
-class WindowExtrasTest : public ::testing::Test {
+class MainWindowServicesTest : public ::testing::Test {
 public:
     TemporaryDirectory directory;
     HWND window = nullptr;
@@ -152,7 +152,7 @@ std::string ManySatellites()
 
 // The first start shows every column whole, the longest name whole and at
 // least fifteen rows; the template's size stays the smallest.
-TEST_F(WindowExtrasTest, TheFirstStartShowsTheWholeTable)
+TEST_F(MainWindowServicesTest, TheFirstStartShowsTheWholeTable)
 {
     Start(DataFile("", "116.4", "39.9", ManySatellites()));
     QWidget *w = Window();
@@ -187,7 +187,7 @@ TEST_F(WindowExtrasTest, TheFirstStartShowsTheWholeTable)
 
 // Width the window gains goes to the names until the longest shows whole,
 // then is shared by all columns; the panel keeps to the right edge.
-TEST_F(WindowExtrasTest, TheTableGrowsWithTheWindowNamesFirstThenEveryColumn)
+TEST_F(MainWindowServicesTest, TheTableGrowsWithTheWindowNamesFirstThenEveryColumn)
 {
     Start(DataFile("", "116.4", "39.9", ManySatellites()));
     QWidget *w = Window();
@@ -237,7 +237,7 @@ TEST_F(WindowExtrasTest, TheTableGrowsWithTheWindowNamesFirstThenEveryColumn)
     EXPECT_EQ(Table()->columnWidth(1), base[1]);
 }
 
-TEST_F(WindowExtrasTest, SizePlaceAndColumnWidthsComeBackFromTheUserSettings)
+TEST_F(MainWindowServicesTest, SizePlaceAndColumnWidthsComeBackFromTheUserSettings)
 {
     Start(DataFile("", "116.4", "39.9"));
     Window()->resize(Window()->size() + QSize(120, 80));
@@ -266,7 +266,7 @@ TEST_F(WindowExtrasTest, SizePlaceAndColumnWidthsComeBackFromTheUserSettings)
 
 // Suggestions come as the user types, in the order begin, contain, pinyin,
 // qualified; Enter takes one only after Down moved into the list.
-TEST_F(WindowExtrasTest, TheCityFieldSuggestsAndTakesASuggestionOnlyWhenChosen)
+TEST_F(MainWindowServicesTest, TheCityFieldSuggestsAndTakesASuggestionOnlyWhenChosen)
 {
     Start(DataFile("", "116.4", "39.9"));
     QWidget *city = Control(IDC_CITY);
@@ -309,7 +309,7 @@ TEST_F(WindowExtrasTest, TheCityFieldSuggestsAndTakesASuggestionOnlyWhenChosen)
 // suggestion and calculates, Enter on a place calculates with it as typed,
 // and Tab takes the only suggestion; the list never outlives a calculation
 // or the field's focus.
-TEST_F(WindowExtrasTest, EnterAndTabTakeASuggestionWhereTheTextFindsNoPlace)
+TEST_F(MainWindowServicesTest, EnterAndTabTakeASuggestionWhereTheTextFindsNoPlace)
 {
     Start(DataFile("", "116.4", "39.9"));
     QWidget *city = Control(IDC_CITY);
@@ -367,7 +367,7 @@ TEST_F(WindowExtrasTest, EnterAndTabTakeASuggestionWhereTheTextFindsNoPlace)
 
 // A qualified name finds its one place; a bare name of several places is
 // offered with its candidates and found nowhere; an unknown one says so.
-TEST_F(WindowExtrasTest, QualifiedNamesFindTheirPlaceAndTheNotesSayWhyNot)
+TEST_F(MainWindowServicesTest, QualifiedNamesFindTheirPlaceAndTheNotesSayWhyNot)
 {
     Start(DataFile("", "116.4", "39.9"));
     QWidget *city = Control(IDC_CITY);
@@ -398,7 +398,7 @@ TEST_F(WindowExtrasTest, QualifiedNamesFindTheirPlaceAndTheNotesSayWhyNot)
     }
 }
 
-TEST_F(WindowExtrasTest, CoordinateNotesSayWhatIsWrongAndTheResultsNoteWhatIsStale)
+TEST_F(MainWindowServicesTest, CoordinateNotesSayWhatIsWrongAndTheResultsNoteWhatIsStale)
 {
     Start(DataFile("", "116.4", "39.9"));
     EXPECT_EQ(Note(IDOK), "") << "nothing to say at start";
@@ -435,7 +435,7 @@ TEST_F(WindowExtrasTest, CoordinateNotesSayWhatIsWrongAndTheResultsNoteWhatIsSta
 
 // The note under 计算 stands inside the frame of the location fields, with
 // its frame lines clear, at the first size and larger.
-TEST_F(WindowExtrasTest, TheResultsNoteStaysInsideItsFrameAtEverySize)
+TEST_F(MainWindowServicesTest, TheResultsNoteStaysInsideItsFrameAtEverySize)
 {
     Start(DataFile("", "116.4", "39.9"));
     SetField(IDC_LONGITUDE, "100");
@@ -478,7 +478,7 @@ TEST_F(WindowExtrasTest, TheResultsNoteStaysInsideItsFrameAtEverySize)
 
 // Clearing the city and typing coordinates, then moving into and out of the
 // city field, keeps the typed coordinates.
-TEST_F(WindowExtrasTest, TypedCoordinatesSurviveFocusChanges)
+TEST_F(MainWindowServicesTest, TypedCoordinatesSurviveFocusChanges)
 {
     Start(DataFile("北京", "1", "2"));
     SetField(IDC_CITY, "");
@@ -496,7 +496,7 @@ TEST_F(WindowExtrasTest, TypedCoordinatesSurviveFocusChanges)
     EXPECT_EQ(FieldText(IDC_LATITUDE), "30");
 }
 
-TEST_F(WindowExtrasTest, SatellitesBelowTheHorizonAreDimmedWithATip)
+TEST_F(MainWindowServicesTest, SatellitesBelowTheHorizonAreDimmedWithATip)
 {
     // From New York, 166 E lies below the horizon and 105.5 W above.
     Start(DataFile("", "-74", "40.7", "1=166,国际19号\r\n2=-105.5,西方卫星\r\n"));
@@ -538,7 +538,7 @@ bool NameDrawnDimmed(QTreeView *table, int row)
 
 // The below-horizon mark follows every calculation, also on the cells that
 // the calculation does not rewrite.
-TEST_F(WindowExtrasTest, DimmedRowsAreWorkedOutOnEveryCalculation)
+TEST_F(MainWindowServicesTest, DimmedRowsAreWorkedOutOnEveryCalculation)
 {
     // 166 E lies below the horizon of 乌鲁木齐 and above that of 三亚.
     Start(DataFile("", "87.62", "43.83", "1=166,国际19号\r\n2=134,亚太9号\r\n"));
@@ -561,7 +561,7 @@ TEST_F(WindowExtrasTest, DimmedRowsAreWorkedOutOnEveryCalculation)
     }
 }
 
-TEST_F(WindowExtrasTest, TheSortedColumnShowsItsArrow)
+TEST_F(MainWindowServicesTest, TheSortedColumnShowsItsArrow)
 {
     Start(DataFile("", "116.4", "39.9"));
     QHeaderView *header = Table()->header();
@@ -583,7 +583,7 @@ TEST_F(WindowExtrasTest, TheSortedColumnShowsItsArrow)
 
 // The rows keep their order when the site changes; the arrow stays only
 // while they still stand in its column's order.
-TEST_F(WindowExtrasTest, TheArrowStaysOnlyWhileTheRowsAreInItsOrder)
+TEST_F(MainWindowServicesTest, TheArrowStaysOnlyWhileTheRowsAreInItsOrder)
 {
     // From 北京 the elevations rise 134, 100.5, 105.5; from 乌鲁木齐 (87.6 E)
     // 134, 105.5, 100.5.
@@ -628,7 +628,7 @@ TEST_F(WindowExtrasTest, TheArrowStaysOnlyWhileTheRowsAreInItsOrder)
     }
 }
 
-TEST_F(WindowExtrasTest, CtrlCInTheTableCopiesTheWholeTable)
+TEST_F(MainWindowServicesTest, CtrlCInTheTableCopiesTheWholeTable)
 {
     Start(DataFile("", "116.4", "39.9"));
     SendMessage(MainWindow, WM_COMMAND, IDM_COPY_RESULTS, 0);
@@ -647,7 +647,7 @@ TEST_F(WindowExtrasTest, CtrlCInTheTableCopiesTheWholeTable)
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("116.4"));
 }
 
-TEST_F(WindowExtrasTest, DeleteAsksForEachSelectedRow)
+TEST_F(MainWindowServicesTest, DeleteAsksForEachSelectedRow)
 {
     Start(DataFile("", "116.4", "39.9"));
     SelectRow(0);
@@ -664,7 +664,7 @@ TEST_F(WindowExtrasTest, DeleteAsksForEachSelectedRow)
     EXPECT_EQ(CellText(0, 0), "亚洲2号");
 }
 
-TEST_F(WindowExtrasTest, ADoubleClickOnARowOpensTheModifyBox)
+TEST_F(MainWindowServicesTest, ADoubleClickOnARowOpensTheModifyBox)
 {
     Start(DataFile("", "116.4", "39.9"));
     QString caption;
@@ -680,7 +680,7 @@ TEST_F(WindowExtrasTest, ADoubleClickOnARowOpensTheModifyBox)
     EXPECT_EQ(caption, Screen("修改(&M)"));
 }
 
-TEST_F(WindowExtrasTest, F1HelpsCtrlQLeavesAndTheMenusShowTheirKeys)
+TEST_F(MainWindowServicesTest, F1HelpsCtrlQLeavesAndTheMenusShowTheirKeys)
 {
     Start(DataFile("", "116.4", "39.9"));
     EXPECT_EQ(MenuAction(IDM_EXIT)->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
@@ -710,7 +710,7 @@ TEST_F(WindowExtrasTest, F1HelpsCtrlQLeavesAndTheMenusShowTheirKeys)
     EXPECT_NE(after.st_ino, before.st_ino) << "leaving by the key saves as 退出 does";
 }
 
-TEST_F(WindowExtrasTest, TheMenuKeyAndShiftF10OpenTheTableMenuAtTheSelectedRow)
+TEST_F(MainWindowServicesTest, TheMenuKeyAndShiftF10OpenTheTableMenuAtTheSelectedRow)
 {
     Start(DataFile("", "116.4", "39.9"));
     for (bool menuKey : {true, false}) {
@@ -731,7 +731,7 @@ TEST_F(WindowExtrasTest, TheMenuKeyAndShiftF10OpenTheTableMenuAtTheSelectedRow)
     }
 }
 
-TEST_F(WindowExtrasTest, TipsExplainCalculateTheTitlesAndCutCells)
+TEST_F(MainWindowServicesTest, TipsExplainCalculateTheTitlesAndCutCells)
 {
     const std::string longName = "一个名字很长很长很长很长很长很长很长很长很长的卫星";
     Start(DataFile("", "116.4", "39.9", "1=100.5," + longName + "\r\n2=134,短\r\n"));

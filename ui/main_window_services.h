@@ -1,4 +1,4 @@
-// What the main window offers beyond its first design: it can be resized
+// The main window's services beyond its template: it can be resized
 // and comes back as the user left it, the city field suggests places, the
 // table takes the usual keys, dims the satellites below the horizon and
 // explains cut texts, column titles and 计算 in tips.
@@ -13,15 +13,15 @@ extern const char *const MainWindowSettingsName;
 extern const char *const BelowHorizonTip;
 
 // Sets it all up; run at the end of the window's start-up.
-void InitWindowExtras();
+void SetUpMainWindowServices();
 // Handles the table's notifications of keys and double-clicks; false for
 // any other notification.
-bool HandleTableExtras(const struct NotifyHeader *header);
+bool HandleTableKeysAndClicks(const struct NotifyHeader *header);
 // Opens the table's right-click menu at the first selected row (at the top
 // of the table when none is), as the menu key and Shift+F10 ask.
 void ShowTableMenuAtSelection();
 // Keeps the window's size, place and column widths for the next start.
-void SaveWindowExtras();
+void SaveMainWindowLayout();
 
 // Whether the satellite of a row is below the horizon (negative elevation).
 bool RowBelowHorizon(int row);

@@ -1,12 +1,12 @@
 // The main window's additions, over the platform's layout, settings, list,
 // menu-key and completion services.
-#include "ui/window_extras.h"
+#include "ui/main_window_services.h"
 
 #include "core/field_limits.h"
 #include "numeric/numeric_text.h"
 #include "platform/completion_popup.h"
 #include "platform/list_columns.h"
-#include "platform/list_extras.h"
+#include "platform/list_interaction.h"
 #include "platform/menu_keys.h"
 #include "platform/tooltip.h"
 #include "platform/window_layout.h"
@@ -72,7 +72,7 @@ bool RowBelowHorizon(int row)
     return elevation[0] != '\0' && TextToReal(elevation, value) && value < 0;
 }
 
-void InitWindowExtras()
+void SetUpMainWindowServices()
 {
     MakeResizable(MainWindow);
     EnumChildWindows(MainWindow, AnchorToLayout, 0);
@@ -108,7 +108,7 @@ void InitWindowExtras()
     AttachCompletion(GetDlgItem(MainWindow, IDC_CITY), CitySuggestions, CityNameFindsPlace);
 }
 
-bool HandleTableExtras(const NotifyHeader *header)
+bool HandleTableKeysAndClicks(const NotifyHeader *header)
 {
     if (!header || header->from != TableWindow)
         return false;
@@ -138,4 +138,4 @@ void ShowTableMenuAtSelection()
     TrackPopupMenu(SatelliteMenu, 0, at.left + 8, row < 0 ? at.top + 8 : at.bottom, 0, MainWindow, nullptr);
 }
 
-void SaveWindowExtras() { SaveWindowPlacement(MainWindow, MainWindowSettingsName); }
+void SaveMainWindowLayout() { SaveWindowPlacement(MainWindow, MainWindowSettingsName); }

@@ -1,7 +1,7 @@
-// The list's extras, laid over its widgets from outside: an event filter for
-// keys, double-clicks and tips, and a delegate that dims rows before the
-// list's own delegate draws them.
-#include "platform/list_extras.h"
+// The list's interaction with the user, laid over its widgets from outside:
+// an event filter for keys, double-clicks and tips, and a delegate that dims
+// rows before the list's own delegate draws them.
+#include "platform/list_interaction.h"
 
 #include "platform/gbk.h"
 #include "platform/internal.h"
@@ -67,25 +67,25 @@ private:
     QAbstractItemDelegate *inner_;
 };
 
-// Everything the extras keep for one list.
-class ListExtras : public QObject {
+// Everything the interaction keeps for one list.
+class ListInteraction : public QObject {
 public:
-    ListExtras(HWND list, QTreeView *view)
+    ListInteraction(HWND list, QTreeView *view)
         : QObject(view), list_(list), view_(view), viewport_(view->viewport()),
           headerViewport_(view->header()->viewport())
     {
-        setObjectName(QStringLiteral("quorvel-list-extras"));
+        setObjectName(QStringLiteral("quorvel-list-interaction"));
     }
 
-    static ListExtras *Of(HWND list)
+    static ListInteraction *Of(HWND list)
     {
         QTreeView *view = ViewOf(list);
         if (!view)
             return nullptr;
         // Found by name: the class has no meta-object of its own to cast by.
-        if (QObject *e = view->findChild<QObject *>(QStringLiteral("quorvel-list-extras"), Qt::FindDirectChildrenOnly))
-            return static_cast<ListExtras *>(e);
-        auto *e = new ListExtras(list, view);
+        if (QObject *e = view->findChild<QObject *>(QStringLiteral("quorvel-list-interaction"), Qt::FindDirectChildrenOnly))
+            return static_cast<ListInteraction *>(e);
+        auto *e = new ListInteraction(list, view);
         view->viewport()->installEventFilter(e);
         view->header()->viewport()->installEventFilter(e);
         return e;
@@ -260,7 +260,7 @@ private:
 
 void ReportListInput(HWND list)
 {
-    if (ListExtras *e = ListExtras::Of(list))
+    if (ListInteraction *e = ListInteraction::Of(list))
         e->ReportInput();
 }
 
@@ -280,19 +280,19 @@ void SetListSortArrow(HWND list, int column, bool ascending)
 
 void SetListDimmedRows(HWND list, ListRowTest dimmed, const char *tip)
 {
-    if (ListExtras *e = ListExtras::Of(list))
+    if (ListInteraction *e = ListInteraction::Of(list))
         e->SetDimmed(dimmed, GbkToUnicode(tip ? tip : ""));
 }
 
 void SetListTintedRows(HWND list, ListRowTint tint)
 {
-    if (ListExtras *e = ListExtras::Of(list))
+    if (ListInteraction *e = ListInteraction::Of(list))
         e->SetTinted(tint);
 }
 
 void SetListColumnTip(HWND list, int column, const char *tip)
 {
-    if (ListExtras *e = ListExtras::Of(list))
+    if (ListInteraction *e = ListInteraction::Of(list))
         e->columnTips[column] = GbkToUnicode(tip ? tip : "");
 }
 
