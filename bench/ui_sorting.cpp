@@ -12,6 +12,9 @@
 //   user's locale, case ignored) once.
 //   Growth: each side's time at 100,000 rows over its own at 10,000; the
 //   table's growth over the baseline's should stay within 1.1.
+// The names sort by the user's locale: run it also with LANG=zh_CN.UTF-8
+// (Qt collates by its own tables, whether or not the C library has that
+// locale), where the collation is not the plain one of the C locale.
 #include "core/field_limits.h"
 #include "platform/list_control.h"
 #include "platform/window_system.h"

@@ -45,9 +45,12 @@ int lstrcmpi(const char *first, const char *second)
 // texts. Where the collation is the plain one of the C locale, the ranks come
 // from sorting the case-folded texts once, which is much cheaper than
 // collating at every comparison; whether that order is the collation's is
-// checked on the sorted neighbours with the collation itself. Otherwise, or
-// where the check fails, each comparison collates the two texts (a locale's
-// sort keys, or ranking by the collation first, cost more than they save).
+// checked on the sorted neighbours with the collation itself. Under another
+// locale many texts (a long table) are ranked the same way from the
+// collation's sort keys, made once per text and compared as bytes, and
+// checked the same way. Otherwise, or where the check fails, each comparison
+// collates the two texts (for a few texts, sort keys or ranking by the
+// collation first cost more than they save).
 struct CollatedTexts::Ready {
     std::vector<QString> texts; // where there are no ranks
     std::vector<int> ranks;
@@ -81,6 +84,13 @@ bool RankByCollation(const std::vector<QString> &texts, const std::vector<std::s
     return true;
 }
 
+// From how many texts on sort keys pay for themselves under a locale's
+// collation: comparing two texts skips their common beginning, making a key
+// does not, so for names alike (Satellite 1, Satellite 2, ...) the keys win
+// only in long tables (measured: slower at 10,000 rows, a third faster at
+// 100,000).
+constexpr std::size_t SortKeyMinimum = 20000;
+
 } // namespace
 
 CollatedTexts::CollatedTexts() : ready_(std::make_unique<Ready>()) {}
@@ -110,6 +120,15 @@ void CollatedTexts::Assign(const std::vector<std::string> &texts)
         };
         const std::vector<std::size_t> order =
             SortedOrder(count, [&](std::size_t a, std::size_t b) { return key(a) < key(b); });
+        if (RankByCollation(unicode, order, ready_->ranks))
+            return;
+    } else if (count >= SortKeyMinimum) {
+        std::vector<QCollatorSortKey> keys;
+        keys.reserve(count);
+        for (const QString &text : unicode)
+            keys.push_back(collator.sortKey(text));
+        const std::vector<std::size_t> order =
+            SortedOrder(count, [&](std::size_t a, std::size_t b) { return keys[a].compare(keys[b]) < 0; });
         if (RankByCollation(unicode, order, ready_->ranks))
             return;
     }

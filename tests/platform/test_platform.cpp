@@ -229,22 +229,29 @@ TEST(GbkConversion, EveryCodeAsQtConvertsIt)
         EXPECT_EQ(UnicodeToGbk(QString::fromUtf16(units)), qtBytes(QString::fromUtf16(units)));
 }
 
-// Texts made ready for a sort compare exactly as the collation compares them
-// one pair at a time: every pair of a mixed set with many ties (case, equal
-// texts, empty texts, Chinese, punctuation, invalid bytes), in both orders.
-TEST(CollatedTextsTest, EveryPairComparesAsTheCollation)
+// A mixed set of texts with many ties (case, equal texts, empty texts,
+// Chinese, punctuation, invalid bytes).
+std::vector<std::string> MixedTexts(std::size_t count, std::mt19937 &random)
 {
     const char *const parts[] = {"",     "a",  "A",        "b",  "Z",        "Sat",     "sat",  " ",
                                  "-",    "_",  "1",        "10", "9",        "\xFF",    "亚太", "中星",
                                  "北京", "ss", "\xA8\xA6", "E",  "\xA3\xC1", "\xA3\xE1"};
-    std::mt19937 random(2024);
     std::vector<std::string> texts = {"", "", "a", "A"};
-    while (texts.size() < 300) {
+    while (texts.size() < count) {
         std::string text;
         for (int n = int(random() % 4); n > 0; --n)
             text += parts[random() % std::size(parts)];
         texts.push_back(text);
     }
+    return texts;
+}
+
+// Texts made ready for a sort compare exactly as the collation compares them
+// one pair at a time: every pair of a mixed set, in both orders.
+TEST(CollatedTextsTest, EveryPairComparesAsTheCollation)
+{
+    std::mt19937 random(2024);
+    const std::vector<std::string> texts = MixedTexts(300, random);
     CollatedTexts collated;
     collated.Assign(texts);
     ASSERT_EQ(collated.Size(), texts.size());
@@ -252,6 +259,22 @@ TEST(CollatedTextsTest, EveryPairComparesAsTheCollation)
         for (std::size_t b = 0; b < texts.size(); ++b)
             ASSERT_EQ(collated.Compare(a, b), lstrcmpi(texts[a].c_str(), texts[b].c_str()))
                 << '"' << texts[a] << "\" \"" << texts[b] << '"';
+}
+
+// A long table's texts, which a locale's collation ranks by sort keys: a
+// sample of pairs, each in both orders, compares as the collation does.
+TEST(CollatedTextsTest, ALongTableComparesAsTheCollation)
+{
+    std::mt19937 random(26);
+    const std::vector<std::string> texts = MixedTexts(30000, random);
+    CollatedTexts collated;
+    collated.Assign(texts);
+    ASSERT_EQ(collated.Size(), texts.size());
+    for (int k = 0; k < 100000; ++k) {
+        const std::size_t a = random() % texts.size(), b = random() % texts.size();
+        ASSERT_EQ(collated.Compare(a, b), lstrcmpi(texts[a].c_str(), texts[b].c_str()))
+            << '"' << texts[a] << "\" \"" << texts[b] << '"';
+    }
 }
 
 // The list control on its own: rows, cells, item values, selection, sorting.
