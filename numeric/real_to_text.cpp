@@ -79,92 +79,74 @@ void CopyText(char *text, const char (&fixed)[Size])
     std::memcpy(text, fixed, Size);
 }
 
-// Writes a normal value; negative and binary (the unbiased binary exponent)
-// come from its encoding.
-void FormatNormal(long double value, bool negative, int binary, char *text, unsigned digits, int decimals,
-                  bool shortcuts)
-{
-    if (digits == 0)
-        digits = DefaultBudget;
-    else if (digits < SmallestBudget)
-        digits = SmallestBudget;
-
-    const long double x = negative ? -value : value;
-
-    std::int32_t e = 0;
-    long double mantissa = 0;
-    const bool shortcutExponent = shortcuts && DecimalExponentByShortcut(x, binary, e);
-    if (!shortcutExponent)
-        mantissa = DecimalExponent(x, e);
-
+// The layout of a normal value's text: plain with integerDigits integer
+// digits, or one digit and an exponent; the characters left to fill and the
+// digits after the first.
+struct NormalForm {
+    bool exponentForm = false;
+    std::int64_t budget = 0;
+    std::uint32_t precision = 0;
+    std::int64_t integerDigits = 1;
     // The exponent's text, only written out for the exponent form.
     char exponentText[ExponentTextSize];
     unsigned exponentLength = 0;
+};
 
-    // Form: plain with K integer digits, or one digit and an exponent. The
-    // precision + 1 digits and the point fill the budget.
-    std::int64_t budget = digits;
-    std::uint32_t precision = digits - 2;
-    std::int64_t integerDigits = 1;
-    const bool exponentForm = e > 0 ? !(static_cast<std::int64_t>(e) + 1 < digits && e + 1 <= MostPlainIntegerDigits)
-                                    : e < LowestPlainExponent;
-    if (!exponentForm) {
-        integerDigits = e + 1;
+// The form for decimal exponent e: the precision + 1 digits and the point
+// fill the budget of digits characters.
+NormalForm ChooseForm(std::int32_t e, unsigned digits, int decimals)
+{
+    NormalForm form;
+    form.budget = digits;
+    form.precision = digits - 2;
+    form.exponentForm = e > 0 ? !(static_cast<std::int64_t>(e) + 1 < digits && e + 1 <= MostPlainIntegerDigits)
+                              : e < LowestPlainExponent;
+    if (!form.exponentForm) {
+        form.integerDigits = e + 1;
     } else {
         // The exponent's text and the "e" come off the budget and the
         // precision; below one a unit more, although the text already holds
         // its minus sign.
-        exponentLength = WriteExponent(e, exponentText);
-        const unsigned taken = exponentLength + (e > 0 ? 1 : 2);
-        budget -= taken;
-        precision -= taken;
+        form.exponentLength = WriteExponent(e, form.exponentText);
+        const unsigned taken = form.exponentLength + (e > 0 ? 1 : 2);
+        form.budget -= taken;
+        form.precision -= taken;
     }
     // Unsigned, so a reduction below zero also ends at the limit.
-    if (precision > MostPrecision)
-        precision = MostPrecision;
+    if (form.precision > MostPrecision)
+        form.precision = MostPrecision;
     if (decimals != -1) {
-        std::int64_t wanted = static_cast<std::int64_t>(decimals) + integerDigits;
-        precision = static_cast<std::uint32_t>((wanted > 1 ? wanted : 1) - 1);
+        std::int64_t wanted = static_cast<std::int64_t>(decimals) + form.integerDigits;
+        form.precision = static_cast<std::uint32_t>((wanted > 1 ? wanted : 1) - 1);
     }
+    return form;
+}
 
-    // The rounded significand: precision + 1 digits, one more on a carry.
-    std::int64_t rounded;
-    if (!shortcutExponent || !RoundedSignificandByShortcut(x, std::int64_t{precision} - e, rounded)) {
-        if (shortcutExponent) {
-            std::int32_t sameExponent; // equal to e, which the form already used
-            mantissa = DecimalExponent(x, sameExponent);
-        }
-        rounded = RoundedSignificand(mantissa, precision);
-    }
-    char significantDigits[IntegerTextSize];
-    const unsigned digitCount = WriteUnsigned(static_cast<std::uint64_t>(rounded), significantDigits);
-    if (digitCount > static_cast<std::uint64_t>(precision) + 1) {
-        e += 1;
-        if (exponentForm)
-            exponentLength = WriteExponent(e, exponentText);
-        else
-            integerDigits += 1;
-    }
-
+// Writes the sign, the significand's digits with the point, and the
+// exponent; without a fixed count of decimals, trailing zeros go.
+void WriteNormal(char *text, bool negative, const char *significantDigits, unsigned digitCount, const NormalForm &form,
+                 int decimals)
+{
+    std::int64_t budget = form.budget;
     char *out = text;
     if (negative)
         *out++ = '-';
     bool pointWritten = false;
-    if (integerDigits <= 0) {
+    if (form.integerDigits <= 0) {
         *out++ = '0';
         *out++ = '.';
         budget -= 2;
-        for (std::int64_t k = 0; k < -integerDigits; ++k) {
+        for (std::int64_t k = 0; k < -form.integerDigits; ++k) {
             *out++ = '0';
             budget -= 1;
         }
         pointWritten = true;
     }
     // The significand's digits, but never fewer than the whole integer part.
-    const std::int64_t total = std::max<std::int64_t>(std::int64_t{precision} + 1, integerDigits);
+    const std::int64_t total = std::max<std::int64_t>(std::int64_t{form.precision} + 1, form.integerDigits);
     std::int64_t written = 0;
     for (;;) {
-        if (!pointWritten && written == integerDigits) {
+        if (!pointWritten && written == form.integerDigits) {
             *out++ = '.';
             budget -= 1;
             pointWritten = true;
@@ -184,12 +166,54 @@ void FormatNormal(long double value, bool negative, int binary, char *text, unsi
         if (out[-1] == '.')
             --out;
     }
-    if (exponentForm) {
+    if (form.exponentForm) {
         *out++ = 'e';
-        std::memcpy(out, exponentText, exponentLength);
-        out += exponentLength;
+        std::memcpy(out, form.exponentText, form.exponentLength);
+        out += form.exponentLength;
     }
     *out = '\0';
+}
+
+// Writes a normal value; negative and binary (the unbiased binary exponent)
+// come from its encoding.
+void FormatNormal(long double value, bool negative, int binary, char *text, unsigned digits, int decimals,
+                  bool shortcuts)
+{
+    if (digits == 0)
+        digits = DefaultBudget;
+    else if (digits < SmallestBudget)
+        digits = SmallestBudget;
+
+    const long double x = negative ? -value : value;
+
+    std::int32_t e = 0;
+    long double mantissa = 0;
+    const bool shortcutExponent = shortcuts && DecimalExponentByShortcut(x, binary, e);
+    if (!shortcutExponent)
+        mantissa = DecimalExponent(x, e);
+
+    NormalForm form = ChooseForm(e, digits, decimals);
+    const std::uint32_t precision = form.precision;
+
+    // The rounded significand: precision + 1 digits, one more on a carry.
+    std::int64_t rounded;
+    if (!shortcutExponent || !RoundedSignificandByShortcut(x, std::int64_t{precision} - e, rounded)) {
+        if (shortcutExponent) {
+            std::int32_t sameExponent; // equal to e, which the form already used
+            mantissa = DecimalExponent(x, sameExponent);
+        }
+        rounded = RoundedSignificand(mantissa, precision);
+    }
+    char significantDigits[IntegerTextSize];
+    const unsigned digitCount = WriteUnsigned(static_cast<std::uint64_t>(rounded), significantDigits);
+    if (digitCount > static_cast<std::uint64_t>(precision) + 1) {
+        e += 1;
+        if (form.exponentForm)
+            form.exponentLength = WriteExponent(e, form.exponentText);
+        else
+            form.integerDigits += 1;
+    }
+    WriteNormal(text, negative, significantDigits, digitCount, form, decimals);
 }
 
 } // namespace
