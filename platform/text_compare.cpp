@@ -111,8 +111,18 @@ void CollatedTexts::Assign(const std::vector<std::string> &texts)
         std::u16string folded;
         std::vector<std::size_t> starts(count + 1, 0);
         for (std::size_t i = 0; i < count; ++i) {
-            const QString f = unicode[i].toCaseFolded();
-            folded.append(reinterpret_cast<const char16_t *>(f.utf16()), std::size_t(f.size()));
+            const QString &text = unicode[i];
+            const auto *units = reinterpret_cast<const char16_t *>(text.utf16());
+            const std::size_t size = std::size_t(text.size());
+            // ASCII folds to lower case letter by letter; other texts by
+            // the full Unicode folding.
+            if (std::all_of(units, units + size, [](char16_t c) { return c < 0x80; })) {
+                for (std::size_t k = 0; k < size; ++k)
+                    folded.push_back(units[k] >= u'A' && units[k] <= u'Z' ? char16_t(units[k] + 32) : units[k]);
+            } else {
+                const QString f = text.toCaseFolded();
+                folded.append(reinterpret_cast<const char16_t *>(f.utf16()), std::size_t(f.size()));
+            }
             starts[i + 1] = folded.size();
         }
         const auto key = [&](std::size_t i) {
