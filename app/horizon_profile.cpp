@@ -136,8 +136,8 @@ HorizonParse ParseHorizonProfile(std::string_view text)
                                "entry " + n + " of the horizon profile: " + parts[k].englishName + " \"" + part +
                                    "\" is not a number (decimals with a point)");
             if (!(values[k] <= parts[k].bound))
-                return Refusal("地平线轮廓的第 " + n + " 项：" + parts[k].name + " " + part + " 应在 0 到 " +
-                                   bound + " 之间",
+                return Refusal("地平线轮廓的第 " + n + " 项：" + parts[k].name + " " + part + " 应在 0 到 " + bound +
+                                   " 之间",
                                "entry " + n + " of the horizon profile: " + parts[k].englishName + " " + part +
                                    " must be from 0 to " + bound);
         }
@@ -195,7 +195,8 @@ std::string HorizonSiteKey(const std::string &city, long double longitude, long 
     }
     char text[96];
     // Rounded first, so that -0.00001 and 0 name one site.
-    const double x = std::round(double(longitude) * 1e4) / 1e4 + 0.0, y = std::round(double(latitude) * 1e4) / 1e4 + 0.0;
+    const double x = std::round(double(longitude) * 1e4) / 1e4 + 0.0,
+                 y = std::round(double(latitude) * 1e4) / 1e4 + 0.0;
     std::snprintf(text, sizeof text, "site_%.4f_%.4f", x, y);
     return text;
 }

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr double SunRadius = 0.27;      // degrees
+constexpr double SunRadius = 0.27;       // degrees
 constexpr double LightSpeed = 299792458; // m/s
 
 struct tm LocalTime(double unixSeconds)

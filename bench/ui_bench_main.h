@@ -12,8 +12,8 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QWidget>
 #include <QSettings>
+#include <QWidget>
 
 #include <cstdlib>
 #include <filesystem>

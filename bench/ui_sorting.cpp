@@ -157,9 +157,8 @@ void BaselineSortRowsByCollationKey(benchmark::State &state)
             keys.push_back(collator.sortKey(QString::fromLatin1(table[i][0])));
             order[i] = int(i);
         }
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            return keys[std::size_t(a)].compare(keys[std::size_t(b)]) < 0;
-        });
+        std::stable_sort(order.begin(), order.end(),
+                         [&](int a, int b) { return keys[std::size_t(a)].compare(keys[std::size_t(b)]) < 0; });
         moved.clear();
         moved.reserve(table.size());
         for (int k : order)

@@ -83,7 +83,8 @@ public:
         if (!view)
             return nullptr;
         // Found by name: the class has no meta-object of its own to cast by.
-        if (QObject *e = view->findChild<QObject *>(QStringLiteral("quorvel-list-interaction"), Qt::FindDirectChildrenOnly))
+        if (QObject *e =
+                view->findChild<QObject *>(QStringLiteral("quorvel-list-interaction"), Qt::FindDirectChildrenOnly))
             return static_cast<ListInteraction *>(e);
         auto *e = new ListInteraction(list, view);
         view->viewport()->installEventFilter(e);
@@ -147,8 +148,7 @@ private:
             // number of changes; asking where each changed row lies would
             // lay out every row each time, quadratic while a long table is
             // filled.
-            connect(view_->model(), &QAbstractItemModel::dataChanged, view_->viewport(),
-                    qOverload<>(&QWidget::update));
+            connect(view_->model(), &QAbstractItemModel::dataChanged, view_->viewport(), qOverload<>(&QWidget::update));
         }
         return delegate_;
     }

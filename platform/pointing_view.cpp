@@ -596,7 +596,6 @@ private:
     }
 };
 
-
 namespace {
 
 PointingWindowObject *Current = nullptr;

@@ -32,9 +32,9 @@ struct PointingHorizonWidgets {
     QLabel *lines = nullptr;
 };
 PointingHorizonWidgets PointingHorizonControls(HPOINTING window);
-QCheckBox *PointingCircularBox(HPOINTING window); // marks the shown satellite as circular
-QDateEdit *PointingSunDateBox(HPOINTING window);    // the sun section's day
-QPlainTextEdit *PointingSunText(HPOINTING window);  // the sun section's lines
+QCheckBox *PointingCircularBox(HPOINTING window);  // marks the shown satellite as circular
+QDateEdit *PointingSunDateBox(HPOINTING window);   // the sun section's day
+QPlainTextEdit *PointingSunText(HPOINTING window); // the sun section's lines
 QDoubleSpinBox *PointingDiameterBox(HPOINTING window);
 QComboBox *PointingBandBox(HPOINTING window);
 QTabWidget *PointingSidePages(HPOINTING window); // the horizon's page, then the sun's

@@ -30,7 +30,7 @@ constexpr double Degree = Pi / 180;
 constexpr double DaySeconds = 86400;
 constexpr double J2000Unix = 946728000; // 2000-01-01 12:00:00 UTC
 constexpr double J2000 = 2451545.0;
-constexpr double EarthRotation = 7.292115e-5;   // rad/s
+constexpr double EarthRotation = 7.292115e-5;      // rad/s
 constexpr double GeostationaryRadius = 42164.17e3; // m
 constexpr double WgsA = 6378137.0, WgsF = 1 / 298.257223563;
 
@@ -227,7 +227,8 @@ SunPosition PositionAt(const Site &site, double unixSeconds)
 // A root of f between a and b, where f(a) and f(b) have opposite signs (or
 // one is zero), by regula falsi with the Illinois step, to a hundredth of a
 // second.
-template <class F> double Root(F f, double a, double b, double fa, double fb)
+template <class F>
+double Root(F f, double a, double b, double fa, double fb)
 {
     if (fa == 0)
         return a;
@@ -260,7 +261,8 @@ template <class F> double Root(F f, double a, double b, double fa, double fb)
 
 // The least of f between a and b, by golden section to a tenth of a
 // second; f has one minimum there.
-template <class F> double Minimum(F f, double a, double b)
+template <class F>
+double Minimum(F f, double a, double b)
 {
     const double g = (std::sqrt(5.0) - 1) / 2;
     double c = b - g * (b - a), d = a + g * (b - a);

@@ -3,11 +3,11 @@
 // and beside it the table in HTML, ready to paste into a spreadsheet.
 #include "ui/clipboard_export.h"
 
+#include "app/results.h"
 #include "core/field_limits.h"
 #include "platform/clipboard.h"
 #include "resources/resource_ids.h"
 #include "ui/main_dialog.h"
-#include "app/results.h"
 
 #include <cstddef>
 #include <cstring>

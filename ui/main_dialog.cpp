@@ -10,11 +10,11 @@
 #include "ui/clipboard_export.h"
 #include "ui/help_about.h"
 #include "ui/location_notes.h"
+#include "ui/main_window_services.h"
 #include "ui/pointing_card.h"
 #include "ui/pointing_view.h"
 #include "ui/satellite_editing.h"
 #include "ui/sorting.h"
-#include "ui/main_window_services.h"
 
 #include <cerrno>
 #include <cstdio>

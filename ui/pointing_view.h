@@ -25,7 +25,7 @@ struct PointingViewInput {
     double sunDay = 0, today = 0;
     double dishDiameter = 0.6;
     bool cBand = false;
-    HorizonProfile horizon;  // the site's obstacles
+    HorizonProfile horizon; // the site's obstacles
     double mountHeight = 0; // the dish above the obstacles' foot, metres
 };
 

@@ -70,7 +70,8 @@ public:
     {
         if (event->type() == QEvent::Paint)
             if (auto *w = qobject_cast<QWidget *>(object); w && w->isWindow())
-                QMetaObject::invokeMethod(qApp, [] { std::_Exit(0); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    qApp, [] { std::_Exit(0); }, Qt::QueuedConnection);
         return false;
     }
 };

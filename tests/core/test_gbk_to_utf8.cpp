@@ -13,7 +13,10 @@ namespace {
 
 // Characters that convert on their own, whatever stands next to them.
 const std::vector<std::string> Pieces = {
-    "a", "7", " ", "\x7F",
+    "a",
+    "7",
+    " ",
+    "\x7F",
     "\xB1\xB1",         // 北
     "\xBE\xA9",         // 京
     "\x81\x40",         // 丂, the first code of the extension

@@ -93,7 +93,8 @@ TEST(HorizonProfile, MalformedTextsAreRefusedWithTheirReason)
         {"200-240:3x", "entry 1 of the horizon profile: TOP \"3x\" is not a number (decimals with a point)"},
         {"200,5-240:35", "entry 1 \"200\" of the horizon profile has a part missing; use FROM-TO:TOP, for example "
                          "200-240:35"},
-        {"10-20:5,200-240:35:1", "entry 2 of the horizon profile: TOP \"35:1\" is not a number (decimals with a point)"},
+        {"10-20:5,200-240:35:1",
+         "entry 2 of the horizon profile: TOP \"35:1\" is not a number (decimals with a point)"},
         {"1-2-3:4", "entry 1 of the horizon profile: TO \"2-3\" is not a number (decimals with a point)"},
         {"1e2-200:4", "entry 1 of the horizon profile: FROM \"1e2\" is not a number (decimals with a point)"},
         {"1.2.3-200:4", "entry 1 of the horizon profile: FROM \"1.2.3\" is not a number (decimals with a point)"},

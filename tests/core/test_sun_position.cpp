@@ -95,8 +95,8 @@ TEST(SunAtBearing, MomentsAgreeWithTheEphemeris)
         std::vector<double> expected;
         for (std::size_t i = 6; i < r.size(); ++i)
             expected.push_back(std::stod(r[i]));
-        const std::vector<double> moments = SunAtBearing(std::stod(r[1]), std::stod(r[2]), std::stod(r[3]),
-                                                         std::stod(r[4]), std::stod(r[5]));
+        const std::vector<double> moments =
+            SunAtBearing(std::stod(r[1]), std::stod(r[2]), std::stod(r[3]), std::stod(r[4]), std::stod(r[5]));
         ASSERT_EQ(moments.size(), expected.size()) << r[0];
         for (std::size_t i = 0; i < moments.size(); ++i) {
             EXPECT_NEAR(moments[i], expected[i], 5) << r[0] << " moment " << i;
@@ -150,8 +150,8 @@ TEST(SunOutages, SpansAgreeWithTheEphemeris)
         std::vector<Span> expected;
         for (std::size_t i = 7; i + 3 < r.size(); i += 4)
             expected.push_back({std::stod(r[i]), std::stod(r[i + 1]), std::stod(r[i + 2]), std::stod(r[i + 3])});
-        const std::vector<SunOutage> spans = SunOutages(std::stod(r[1]), std::stod(r[2]), std::stod(r[3]), half,
-                                                        std::stod(r[5]), std::stod(r[6]));
+        const std::vector<SunOutage> spans =
+            SunOutages(std::stod(r[1]), std::stod(r[2]), std::stod(r[3]), half, std::stod(r[5]), std::stod(r[6]));
         ASSERT_EQ(spans.size(), expected.size()) << r[0];
         for (std::size_t i = 0; i < spans.size(); ++i) {
             const SunOutage &s = spans[i];

@@ -286,8 +286,7 @@ TEST(HorizonScene, TheViewSaysWhatHidesTheSatelliteAndTheClearance)
     EXPECT_FALSE(scene.satellites[1].hidden);
     EXPECT_FALSE(scene.satellites[2].hidden) << "below the horizon";
     EXPECT_TRUE(Has(scene.skyLines, "其中 1 颗被地平线遮挡物挡住（打叉的）"));
-    EXPECT_TRUE(Has(scene.horizonLines,
-                    "天线前方的净空（沿真方位 232.5°，天线离地 1.5 米），障碍物最高可到："));
+    EXPECT_TRUE(Has(scene.horizonLines, "天线前方的净空（沿真方位 232.5°，天线离地 1.5 米），障碍物最高可到："));
     // tan 28.42° = 0.5411: 1.5 + 2.71, 5.41, 10.82, 27.06.
     EXPECT_TRUE(Has(scene.horizonLines, "5 米处 4.2 米；10 米处 6.9 米；20 米处 12.3 米；50 米处 28.6 米"));
     EXPECT_TRUE(Has(scene.horizonLines, "这颗卫星被从 220.0° 到 240.0°、高 28.4° 的遮挡物挡住了。"));

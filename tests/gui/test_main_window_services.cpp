@@ -11,8 +11,8 @@
 #include "resources/resource_ids.h"
 #include "ui/location_notes.h"
 #include "ui/main_dialog.h"
-#include "ui/sorting.h"
 #include "ui/main_window_services.h"
+#include "ui/sorting.h"
 
 #include <QAction>
 #include <QApplication>

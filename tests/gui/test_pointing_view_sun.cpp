@@ -115,8 +115,8 @@ TEST_F(PointingSunTest, ThePathAndTheMarkStandWhereTheSkyViewPutsThem)
     // marked moment lies round its place, its centre white.
     const auto top = std::max_element(scene.sunPath.begin(), scene.sunPath.end(),
                                       [](const auto &a, const auto &b) { return a.elevation < b.elevation; });
-    EXPECT_TRUE(Orange(image.pixelColor(int(std::lround(layout.SkyX(top->bearing))),
-                                        int(std::lround(layout.SkyY(top->elevation))))));
+    EXPECT_TRUE(Orange(
+        image.pixelColor(int(std::lround(layout.SkyX(top->bearing))), int(std::lround(layout.SkyY(top->elevation))))));
     const double x = layout.SkyX(scene.sunMarks[0].bearing), y = layout.SkyY(scene.sunMarks[0].elevation);
     int ring = 0;
     for (int i = 0; i < 16; ++i) {

@@ -165,8 +165,8 @@ TEST(GbkConversion, LoneAndInvalidBytesBecomeOneMarkEach)
 // characters and invalid bytes are mixed (runs of either are taken at once).
 TEST(GbkConversion, MixedTextDecodesAsItsCharactersDo)
 {
-    const char *const pieces[] = {"a", "7", " ", "\x7F", "\xB1\xB1", "\xBE\xA9", "\x81\x40",
-                                  "\xAA\xA1", "\x80", "\xFF", "\xB1\x7F"};
+    const char *const pieces[] = {"a",        "7",        " ",    "\x7F", "\xB1\xB1", "\xBE\xA9",
+                                  "\x81\x40", "\xAA\xA1", "\x80", "\xFF", "\xB1\x7F"};
     unsigned state = 26;
     for (int round = 0; round < 300; ++round) {
         std::string text;
