@@ -510,10 +510,6 @@ std::string WriteJsonTable(const PrintSite &site, const std::vector<PrintRow> &r
     return crlf;
 }
 
-namespace {
-
-// Checks and reads the data file of a request: its satellites, or why there
-// is no answer. warning receives a note on a file that holds nothing.
 std::optional<PrintRefusal> LoadPrintFile(const PrintRequest &request, LocationTexts &file,
                                           std::vector<SatelliteEntry> &entries, std::string &warning)
 {
@@ -535,6 +531,8 @@ std::optional<PrintRefusal> LoadPrintFile(const PrintRequest &request, LocationT
     }
     return std::nullopt;
 }
+
+namespace {
 
 std::string ModelWarning(const PrintRequest &request, const PrintSite &site)
 {

@@ -87,6 +87,12 @@ struct PrintSunColumns {
 // file of sites in the refusal. The reading itself is left to the caller.
 std::optional<PrintRefusal> CheckPrintFile(const std::string &path, bool sites = false);
 
+// Checks and reads the data file of a request: its satellites, or why there
+// is no answer (it is missing, not a regular file, too large, unreadable or
+// a kernel's file). warning receives a note on a file that holds nothing.
+std::optional<PrintRefusal> LoadPrintFile(const PrintRequest &request, LocationTexts &file,
+                                          std::vector<SatelliteEntry> &entries, std::string &warning);
+
 // The site of the request, from --site, --city or the file's own
 // [Location] (file, as LoadDataFile read it), a city looked up in the data
 // file that LoadDataFile read last, read as the window's coordinate fields

@@ -179,11 +179,7 @@ void PrintPointingCard()
         GetCellText(i, 1, text, sizeof text);
         entry.longitude = text;
     }
-    // The rows are computed for the results' site, whatever the fields hold
-    // now; the fields' site is put back afterwards.
-    const long double fieldLongitude = SiteLongitude, fieldLatitude = SiteLatitude;
-    SiteLongitude = site.longitude;
-    SiteLatitude = site.latitude;
+    // The rows are computed for the results' site, whatever the fields hold now.
     input.circularMarks = PointingCircularMarks();
     input.rows = ComputePrintRows(entries, site, input.circularMarks);
     input.horizon = SiteHorizon();
@@ -191,8 +187,6 @@ void PrintPointingCard()
     input.dishDiameter = PointingDishDiameter();
     input.cBand = PointingBand() == 1;
     MarkBlockedRows(input.rows, site, input.horizon);
-    SiteLongitude = fieldLongitude;
-    SiteLatitude = fieldLatitude;
 
     for (int i = int(SendMessage(TableWindow, LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED)); i >= 0;
          i = int(SendMessage(TableWindow, LVM_GETNEXTITEM, WPARAM(i), LVNI_SELECTED)))
@@ -232,11 +226,11 @@ int WritePointingCard(int argc, char **argv)
     }
     request.storedHorizon = PointingHorizonText;
 
-    if (std::optional<PrintRefusal> refusal = CheckPrintFile(dataFile))
-        return refuse(refusal->chinese, refusal->english);
-    SetDataFilePath(dataFile);
     LocationTexts file;
-    const std::vector<SatelliteEntry> entries = LoadDataFile(file);
+    std::vector<SatelliteEntry> entries;
+    std::string warning; // a file that holds nothing gives the summary alone
+    if (std::optional<PrintRefusal> refusal = LoadPrintFile(request, file, entries, warning))
+        return refuse(refusal->chinese, refusal->english);
     PointingCardInput input;
     if (std::optional<PrintRefusal> refusal = ResolvePrintSite(request, file, input.site))
         return refuse(refusal->chinese, refusal->english);

@@ -71,6 +71,7 @@ for sat in answer["satellites"]:
         sys.exit(f"{sat['name']}: blocked is {sat['blocked']}")
 PY
 
+truncate -s 67M big.ini
 # status | what stderr must say (English line) | arguments
 cases=(
   "2|no satellite of the data file at longitude 116|--card out.pdf --satellite 116 --file Satellite.ini"
@@ -82,6 +83,8 @@ cases=(
   "2|goes with neither|--card out.pdf --print --file Satellite.ini"
   "2|--satellite goes with --card only|--print --satellite 115.5 --file Satellite.ini"
   "2|data file not found|--card out.pdf --file none.ini"
+  "2|too large|--card out.pdf --file big.ini"
+  "2|a file of the kernel|--card out.pdf --file /proc/self/status"
   "2|horizon|--card out.pdf --horizon 200-240 --file Satellite.ini"
 )
 for row in "${cases[@]}"; do
